@@ -1,0 +1,73 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace app {
+namespace {
+
+double ParseNumber(const std::string& flag, const std::string& text) {
+    size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !(v >= 0)) throw std::invalid_argument(flag + " needs a number of 0 or more, not '" + text + "'");
+    return v;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: destiny [--headless] [--seconds S] [--frames N] [--fixed-dt S] [--seed N]\n"
+           "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/destiny-run";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/destiny-run";
+    return "destiny-run-data";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    try {
+        for (size_t i = 0; i < args.size(); ++i) {
+            std::string flag = args[i];
+            std::string value;
+            bool inlineValue = false;
+            if (auto eq = flag.find('='); eq != std::string::npos && flag.rfind("--", 0) == 0) {
+                value = flag.substr(eq + 1);
+                flag = flag.substr(0, eq);
+                inlineValue = true;
+            }
+            auto next = [&]() -> std::string {
+                if (inlineValue) return value;
+                if (i + 1 >= args.size()) throw std::invalid_argument(flag + " needs a value");
+                return args[++i];
+            };
+            if (flag == "--headless") o.headless = true;
+            else if (flag == "--seconds") o.seconds = ParseNumber(flag, next());
+            else if (flag == "--frames") o.frames = static_cast<long>(ParseNumber(flag, next()));
+            else if (flag == "--fixed-dt") {
+                o.fixedDt = ParseNumber(flag, next());
+                if (o.fixedDt <= 0 || o.fixedDt > 1) throw std::invalid_argument("--fixed-dt must be in (0, 1]");
+            } else if (flag == "--seed") o.seed = static_cast<std::uint32_t>(ParseNumber(flag, next()));
+            else if (flag == "--data-dir") o.dataDir = next();
+            else if (flag == "--resources") o.resourcesDir = next();
+            else if (flag == "--report") o.reportPath = next();
+            else if (flag == "--scene") o.scene = next();
+            else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
+            else throw std::invalid_argument("unknown flag " + flag);
+        }
+    } catch (const std::invalid_argument& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include "app/Report.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace app {
+namespace {
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+}  // namespace
+
+RunReport::RunReport() {
+    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+        if (level != engine::LogLevel::Error) return;
+        ++errors_;
+        if (errorTexts_.size() < 50) errorTexts_.emplace_back(text);
+    });
+}
+
+RunReport::~RunReport() { engine::Log::RemoveSink(sink_); }
+
+bool RunReport::Write(const std::string& path, engine::Engine& engine, double wallSeconds) const {
+    nlohmann::json r;
+    r["frames"] = engine.clock().frameCount;
+    r["game_seconds"] = engine.clock().time;
+    r["scenes"] = engine.sceneHistory();
+    r["errors"] = errors_;
+    r["log_errors"] = errorTexts_;
+    r["timings"] = {{"wall_seconds", wallSeconds}};
+    r["cpu_frame_ms"] = {{"median", Percentile(frameMs_, 0.5)}, {"p99", Percentile(frameMs_, 0.99)}};
+    r["objects"] = engine.objects().size();
+
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    fs::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << r.dump(2) << '\n';
+        if (!out.flush()) {
+            engine::Log::Error("could not write the report " + path);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        engine::Log::Error("could not write the report " + path + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

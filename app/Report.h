@@ -1,0 +1,25 @@
+#pragma once
+// The JSON summary `--report` writes at exit.
+#include <string>
+#include <vector>
+
+namespace engine { class Engine; }
+
+namespace app {
+
+class RunReport {
+public:
+    RunReport();
+    ~RunReport();
+    void AddFrameTime(double cpuMs) { frameMs_.push_back(cpuMs); }
+    // Writes atomically; returns false (and logs) when it cannot.
+    bool Write(const std::string& path, engine::Engine& engine, double wallSeconds) const;
+
+private:
+    int sink_;
+    int errors_ = 0;
+    std::vector<std::string> errorTexts_;
+    std::vector<double> frameMs_;
+};
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#include "content/Content.h"
+
+namespace content {
+
+void RegisterContent(engine::Engine& engine) {
+    RegisterUiPrefabs(engine);
+    RegisterStartupScenes(engine);
+    RegisterLevelScene(engine);
+}
+
+}  // namespace content

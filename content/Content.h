@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine { class Engine; }
+
+namespace content {
+
+// Registers every scene, prefab and asset of the game with the running engine.
+void RegisterContent(engine::Engine& engine);
+
+void RegisterStartupScenes(engine::Engine& engine);
+void RegisterLevelScene(engine::Engine& engine);
+void RegisterUiPrefabs(engine::Engine& engine);
+
+// The name of the scene the app opens first.
+inline constexpr const char* kFirstScene = "StartScene";
+
+}  // namespace content

@@ -1,0 +1,98 @@
+#pragma once
+// Behaviour attached to a GameObject. The engine calls the lifecycle hooks in this order:
+// Awake and OnEnable when the object is first active, Start before the first Update, then
+// FixedUpdate / trigger callbacks / Update / LateUpdate each frame, OnDisable when it stops
+// being active and enabled, OnDestroy when it is destroyed.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Routine;
+struct RoutineHandle;
+
+// Maps originals to copies while a hierarchy is instantiated, so that references inside the
+// copied hierarchy point at the copies.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+    template <class T> T* Find(const T* original) const {
+        auto it = map_.find(static_cast<const Object*>(original));
+        return it == map_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T> void Remap(T*& pointer) const {
+        if (T* copy = Find(pointer)) pointer = copy;
+    }
+    template <class R> void Remap(R& ref) const requires requires { ref.get(); } {
+        if (auto* copy = Find(ref.address())) ref = copy;
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    // Copies the designer's fields only; the copy is not attached and has not woken.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+
+    // Routines are owned by the component and stop when its object is deactivated or destroyed.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // Instantiate copies components through this; see COMPONENT_CLONE.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // After a hierarchy copy: point references at the copies (map.Remap(field)).
+    virtual void RemapReferences(const CloneMap&) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool destroyed_ = false;        // marked; gone at the end of the frame
+    std::uint64_t sequence_ = 0;    // creation order
+};
+
+}  // namespace engine
+
+// Gives a component the copy that Instantiate uses: its copy constructor.
+#define COMPONENT_CLONE(Type)                                              \
+    std::unique_ptr<::engine::Component> Clone() const override {          \
+        return std::make_unique<Type>(*this);                              \
+    }

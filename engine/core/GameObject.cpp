@@ -1,0 +1,97 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() {
+    // Components go first: their destructors may still look at the object.
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Get().CreateGameObject(std::move(name), parent);
+}
+
+GameObject* GameObject::Find(std::string_view name) { return Engine::Get().Find(name); }
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (auto& o : Engine::Get().objects())
+        if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() && o->scene_ &&
+            o->scene_->isLoaded())
+            return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : Engine::Get().objects())
+        if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() && o->scene_ &&
+            o->scene_->isLoaded())
+            out.push_back(o.get());
+    return out;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0..31");
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    const Transform* parent = transform_.parent();
+    bool parentActive = !parent || parent->gameObject().activeInHierarchy();
+    activeSelf_ = active;
+    if (!parentActive || !alive()) return;  // nothing changes for components yet
+    if (active)
+        Engine::Get().OnActivated(this);
+    else
+        Engine::Get().OnDeactivated(this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    c->SetName(name());
+    components_.push_back(std::move(component));
+    Engine& engine = Engine::Get();
+    engine.RegisterComponent(c);
+    engine.WakeComponent(c);
+}
+
+void GameObject::OnParentChanged() {
+    const Transform* parent = transform_.parent();
+    Scene* target = parent ? parent->gameObject().scene_ : scene_;
+    if (target != scene_) Engine::Get().AssignScene(this, target);
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!owner_ || destroyed_) return;
+    if (enabled)
+        Engine::Get().WakeComponent(this);
+    else
+        Engine::Get().OnComponentDisabled(this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : Engine::Get().objects())
+        if (o->alive() && o->scene() == this && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "game/frame/ResourcesManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+
+namespace game {
+
+std::shared_ptr<engine::Prefab> AssetSource<engine::Prefab>::Load(const std::string& path) {
+    return engine::Engine::Get().resources().prefabs.Find(path);
+}
+
+std::map<std::string, std::any>& ResourcesManager::modelObjects() {
+    static std::map<std::string, std::any> cache;
+    return cache;
+}
+
+void ResourcesManager::RemoveObject() {
+    modelObjects().clear();
+    if (engine::Engine::Exists()) engine::Engine::Get().CollectGarbage();
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+// Runs the real `destiny` command headless and reads its report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    nlohmann::json report;
+    std::string output;
+};
+
+fs::path TempDir(const std::string& tag) {
+    fs::path dir = fs::temp_directory_path() / ("destiny-e2e-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+GameRun RunGame(const std::string& flags, const fs::path& dir) {
+    fs::path reportPath = dir / "report.json";
+    fs::path outPath = dir / "output.txt";
+    std::string command = std::string("'") + DESTINY_BINARY + "' --headless --data-dir '" + (dir / "data").string() +
+                          "' --report '" + reportPath.string() + "' " + flags + " > '" + outPath.string() + "' 2>&1";
+    GameRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(outPath);
+    run.output.assign(std::istreambuf_iterator<char>(out), {});
+    std::ifstream in(reportPath);
+    if (in) run.report = nlohmann::json::parse(in, nullptr, false);
+    return run;
+}
+
+TEST(StartupRun, ThreeSecondsReachTheLevelSceneWithoutErrors) {
+    fs::path dir = TempDir("startup");
+    GameRun run = RunGame("--seconds 3", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.report.is_object()) << run.output;
+    EXPECT_EQ(run.report["frames"].get<int>(), 180);
+    std::vector<std::string> scenes = run.report["scenes"];
+    std::vector<std::string> expected{"StartScene", "Development", "LoadingScene", "Player Game Scene"};
+    EXPECT_EQ(scenes, expected);
+    EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+    // The desktop SDK wrote its reports into the data folder.
+    std::ifstream events(dir / "data" / "events.jsonl");
+    std::string all((std::istreambuf_iterator<char>(events)), {});
+    EXPECT_NE(all.find("app_loading_show"), std::string::npos);
+    EXPECT_NE(all.find("\"initialize\""), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
+    fs::path dir = TempDir("flags");
+    GameRun a = RunGame("--frames 90 --seed 3", dir);
+    GameRun b = RunGame("--frames 90 --seed 3", dir);
+    ASSERT_EQ(a.exitCode, 0);
+    EXPECT_EQ(a.report["scenes"], b.report["scenes"]);
+    EXPECT_EQ(a.report["frames"].get<int>(), 90);
+    for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus"}) {
+        GameRun r = RunGame(bad, dir);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;
+    }
+    GameRun unknownScene = RunGame("--scene Nowhere --frames 1", dir);
+    EXPECT_EQ(unknownScene.exitCode, 2);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -110,25 +110,28 @@ TEST_F(TweenTest, DelayLeavesThePropertyAloneAndStartsFromItsValueWhenItEnds) {
     EXPECT_EQ(starts, 1);
 }
 
-TEST_F(TweenTest, OneSecondTweenEndsExactlyOnTheSixtiethFrame) {
-    Prop p{0.1f, 0};
-    int completes = 0;
-    Tween tw = tween::To([&] { return p.value; }, [&](float v) { p.value = v; }, 0.3f, 1)
-                   .OnComplete([&] { ++completes; });
-    Transform& t = Made("Mover");
-    tween::DOMove(t, {0.3f, -1.7f, 2.9f}, 1);
-    Frames(59);
-    EXPECT_EQ(completes, 0);
-    EXPECT_NE(p.value, 0.3f);
-    EXPECT_TRUE(tw.IsPlaying());
-    Frames(1);
-    EXPECT_EQ(completes, 1);
-    EXPECT_EQ(p.value, 0.3f);
-    EXPECT_EQ(t.position(), Vec3(0.3f, -1.7f, 2.9f));
-    EXPECT_FALSE(tw.IsActive());
-    Frames(5);
-    EXPECT_EQ(completes, 1);
-    EXPECT_EQ(eng.tweens().ActiveCount(), 0);
+TEST_F(TweenTest, OneSecondTweenEndsExactlyOnItsLastFrame) {
+    // Float frame times add up a little over or under a second depending on the rate.
+    for (int fps : {60, 50, 144}) {
+        Prop p{0.1f, 0};
+        int completes = 0;
+        Tween tw = tween::To([&] { return p.value; }, [&](float v) { p.value = v; }, 0.3f, 1)
+                       .OnComplete([&] { ++completes; });
+        Transform& t = Made("Mover");
+        tween::DOMove(t, {0.3f, -1.7f, 2.9f}, 1);
+        Frames(fps - 1, 1.0 / fps);
+        EXPECT_EQ(completes, 0) << fps;
+        EXPECT_NE(p.value, 0.3f) << fps;
+        EXPECT_TRUE(tw.IsPlaying()) << fps;
+        Frames(1, 1.0 / fps);
+        EXPECT_EQ(completes, 1) << fps;
+        EXPECT_EQ(p.value, 0.3f) << fps;
+        EXPECT_EQ(t.position(), Vec3(0.3f, -1.7f, 2.9f)) << fps;
+        EXPECT_FALSE(tw.IsActive()) << fps;
+        Frames(5);
+        EXPECT_EQ(completes, 1) << fps;
+        EXPECT_EQ(eng.tweens().ActiveCount(), 0) << fps;
+    }
 }
 
 TEST_F(TweenTest, RelativeAndFromTakeTheirValuesAtTheRightMoment) {

@@ -66,9 +66,10 @@ int main(int argc, char** argv) {
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (!o.headless) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         }
-        engine.Shutdown();
+        // The report describes the running game, so it is taken before the objects go.
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (!o.reportPath.empty() && !report.Write(o.reportPath, engine, wall)) status = 1;
+        engine.Shutdown();
     }
     return status;
 }

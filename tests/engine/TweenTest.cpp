@@ -2,6 +2,7 @@
 // against the frame, sequences, death with the target, control calls, time scale and failures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -400,10 +401,17 @@ TEST_F(TweenTest, NestedTweensReadTheirStartWhenTheSequenceReachesThem) {
 
 TEST_F(TweenTest, SequenceCallbacksFireOnceEachInOrderEvenInOneBigStep) {
     std::vector<int> fired;
+    std::vector<float> seen;  // what a tween spanning the whole loop reads when each callback runs
+    Prop sweep;
     int steps = 0, completes = 0;
     Sequence s = tween::Sequence();
-    for (int i = 0; i < 10; ++i) s.AppendInterval(0.1f).AppendCallback([&fired, i] { fired.push_back(i); });
-    s.InsertCallback(0.55f, [&] { fired.push_back(100); });  // added last, fires between 4 and 5
+    for (int i = 0; i < 10; ++i)
+        s.AppendInterval(0.1f).AppendCallback([&, i] {
+            fired.push_back(i);
+            seen.push_back(sweep.value);
+        });
+    s.InsertCallback(0.55f, [&] { fired.push_back(100); });  // added late, fires between 4 and 5
+    s.Insert(0, Drive(sweep, 1, 1));
     s.SetLoops(3).SetUpdate(true).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
 
     eng.Tick(3.0);  // every loop in one frame
@@ -411,6 +419,8 @@ TEST_F(TweenTest, SequenceCallbacksFireOnceEachInOrderEvenInOneBigStep) {
     std::vector<int> expected;
     for (int loop = 0; loop < 3; ++loop) expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(fired, expected);
+    ASSERT_EQ(seen.size(), 30u);
+    for (size_t k = 0; k < seen.size(); ++k) EXPECT_NEAR(seen[k], 0.1f * float(k % 10 + 1), kTol) << k;
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(completes, 1);
 }
@@ -445,6 +455,16 @@ TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
         EXPECT_EQ(marks, c.marks) << int(c.type) << " " << c.frames;
         s.Kill();
     }
+
+    // A restart puts back the first start value of a property that several tweens share, and
+    // it shows through the leading interval.
+    Prop p;
+    Sequence s = tween::Sequence();
+    s.AppendInterval(0.5f).Append(Drive(p, 1, 0.5f)).Append(Drive(p, 2, 0.5f)).SetLoops(2);
+    Frames(90);
+    EXPECT_NEAR(p.value, 2, kTol);
+    Frames(15);
+    EXPECT_EQ(p.value, 0);
 }
 
 TEST_F(TweenTest, TweensInASequenceBelongToIt) {
@@ -675,7 +695,7 @@ TEST_F(TweenTest, AdvancingPlayingTweensDoesNotAllocate) {
         Sequence s = tween::Sequence();
         s.Append(Drive(props[10 + i], 1, 0.2f))
             .Join(Drive(props[20 + i], 1, 0.1f).SetDelay(0.05f))
-            .AppendCallback([&] { ++ticks; })
+            .AppendCallback([&ticks, pad = std::array<double, 4>{}] { ticks += 1 + int(pad[0]); })
             .AppendInterval(0.1f)
             .SetLoops(-1, LoopType::Yoyo);
     }

@@ -22,7 +22,8 @@ double ParseNumber(const std::string& flag, const std::string& text) {
 
 const char* UsageText() {
     return "usage: destiny [--headless] [--seconds S] [--frames N] [--fixed-dt S] [--seed N]\n"
-           "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n";
+           "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
+           "               [--channel NAME]\n";
 }
 
 std::string DefaultDataDir() {
@@ -59,6 +60,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--resources") o.resourcesDir = next();
             else if (flag == "--report") o.reportPath = next();
             else if (flag == "--scene") o.scene = next();
+            else if (flag == "--channel") {
+                o.channel = next();
+                if (o.channel.empty()) throw std::invalid_argument("--channel needs a name");
+            }
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);
         }

@@ -17,6 +17,7 @@ struct Options {
     std::string resourcesDir;
     std::string reportPath;
     std::string scene;  // start in this scene instead of the first one (development)
+    std::string channel = "desktop";  // the store channel the desktop SDK reports
 };
 
 // Parses argv; on a bad flag returns nullopt and writes why into `error`.

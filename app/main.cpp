@@ -10,6 +10,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "game/services/PublisherSdk.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     auto wallStart = std::chrono::steady_clock::now();
     int status = 0;
     {
+        game::DesktopSdkSettings sdk;
+        sdk.channel = o.channel;
+        game::Services::ConfigureDesktop(sdk);
         engine::Engine engine(config);
         content::RegisterContent(engine);
         std::string first = o.scene.empty() ? content::kFirstScene : o.scene;

@@ -1,16 +1,72 @@
-// The desktop build's stand-ins for the phone's SDKs: every call becomes one line in the
-// event file and one log line, so a run can be audited afterwards.
+// The desktop build's stand-ins for the phone's SDKs. Ads and pages play on screen through
+// DesktopAdPlayer; every call also becomes one line in the event file, so a run can be
+// audited afterwards.
 #include <cstdio>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Log.h"
+#include "game/services/DesktopAdPlayer.h"
 #include "game/services/EventLog.h"
 #include "game/services/PublisherSdk.h"
 
 namespace game {
 namespace {
 
+bool IsRewardedPosition(const std::string& p) {
+    return p == "level_win_mfzs" || p == "skin_mfzs" || p == "box_mfzs" || p == "add_energy_mfzs" || p == "GiftBox";
+}
+
 class DesktopSdk final : public IPublisherSdk {
 public:
+    std::string QueryChannel() override { return Services::desktopSettings().channel; }
+    std::string QueryProjectId() override { return Services::desktopSettings().projectId; }
+    std::string QuerySwitch(const std::string& name) override {
+        auto& s = Services::desktopSettings().switches;
+        auto it = s.find(name);
+        return it == s.end() ? "" : it->second;
+    }
+    std::string QueryConfigValue(const std::string& key) override {
+        auto& c = Services::desktopSettings().configValues;
+        auto it = c.find(key);
+        return it == c.end() ? "" : it->second;
+    }
+    void ShowPrivacyPolicy() override { ShowPage("privacy_policy"); }
+    void ShowUserAgreement() override { ShowPage("user_agreement"); }
+
+    void ShowAdAt(const std::string& position, AdCallback callback) override {
+        if (position == "banner") {
+            DesktopAdPlayer::Get().openPlacements.insert(position);
+            EventLog::Append({{"kind", "sdk_ad_shown"}, {"position", position}});
+            if (callback) callback(AdResult::Success, AdInfo{position, "desktop"});
+            return;
+        }
+        if (!IsAdReadyAt(position)) {
+            if (callback) callback(AdResult::NotReady, AdInfo{position, "desktop"});
+            return;
+        }
+        DesktopAdPlayer::Showing ad;
+        ad.position = position;
+        ad.kind = IsRewardedPosition(position) ? DesktopAdKind::Rewarded : DesktopAdKind::Interstitial;
+        ad.remaining = ad.kind == DesktopAdKind::Rewarded ? Services::desktopSettings().rewardedSeconds : 0;
+        ad.callback = std::move(callback);
+        DesktopAdPlayer::Get().Show(std::move(ad));
+    }
+    bool IsAdReadyAt(const std::string& position) override { return !position.empty(); }
+    void ShowNativeAdIn(engine::RectTransform*, const std::string& position) override { OpenPlacement(position); }
+    void ShowNativeAdInWhenReady(engine::RectTransform*, const std::string& position) override {
+        OpenPlacement(position);
+    }
+    void CloseAdAt(const std::string& position) override {
+        if (auto* player = DesktopAdPlayer::Find()) player->openPlacements.erase(position);
+        EventLog::Append({{"kind", "sdk_ad_closed"}, {"position", position}});
+    }
+
+    // The desktop store front has no exit dialog of its own: the game shows its own.
+    bool CanShowExitDialog() override { return false; }
+    void ShowExitDialog() override { engine::Log::Warning("the desktop SDK has no exit dialog"); }
+    void ShowMoreGames() override { ShowPage("more_games"); }
+
     void ReportEvent(const std::string& name, const std::map<std::string, std::string>& attributes) override {
         nlohmann::json e{{"kind", "sdk_event"}, {"name", name}};
         if (!attributes.empty()) e["attributes"] = attributes;
@@ -24,6 +80,27 @@ public:
     }
     void ReportLevelFail(const std::string& level, const std::string& score) override {
         EventLog::Append({{"kind", "sdk_level_fail"}, {"level", level}, {"score", score}});
+    }
+
+    void VibrateOnce() override {
+        EventLog::Append({{"kind", "sdk_vibrate"}});
+        engine::Log::Info("vibrate");
+    }
+    void QuitApp() override {
+        EventLog::Append({{"kind", "sdk_quit"}});
+        engine::Application::Quit();
+    }
+
+private:
+    static void ShowPage(const std::string& page) {
+        DesktopAdPlayer::Showing ad;
+        ad.position = page;
+        ad.kind = DesktopAdKind::Page;
+        DesktopAdPlayer::Get().Show(std::move(ad));
+    }
+    static void OpenPlacement(const std::string& position) {
+        DesktopAdPlayer::Get().openPlacements.insert(position);
+        EventLog::Append({{"kind", "sdk_ad_shown"}, {"position", position}});
     }
 };
 
@@ -57,6 +134,7 @@ private:
 struct ServiceState {
     std::unique_ptr<IPublisherSdk> sdk;
     std::unique_ptr<IAnalytics> analytics;
+    DesktopSdkSettings settings;
 };
 
 ServiceState& State() {
@@ -80,9 +158,12 @@ IAnalytics& Services::Analytics() {
 
 void Services::InstallSdk(std::unique_ptr<IPublisherSdk> sdk) { State().sdk = std::move(sdk); }
 void Services::InstallAnalytics(std::unique_ptr<IAnalytics> analytics) { State().analytics = std::move(analytics); }
+void Services::ConfigureDesktop(DesktopSdkSettings settings) { State().settings = std::move(settings); }
+const DesktopSdkSettings& Services::desktopSettings() { return State().settings; }
 void Services::Reset() {
     State().sdk.reset();
     State().analytics.reset();
+    State().settings = DesktopSdkSettings{};
 }
 
 std::string AnalyticsLevelId(int level) {

@@ -1,6 +1,7 @@
 // Scenes, instancing and objects that survive scene loads.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
 
@@ -129,6 +130,21 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(completions, 1);
     ASSERT_NE(GameObject::Find("part"), nullptr);
     EXPECT_TRUE(GameObject::Find("part")->GetComponent<Marker>()->awoken);
+}
+
+TEST_F(SceneTest, PreferencesReachTheDiskAtEverySceneChangeAndAtQuit) {
+    eng().RegisterScene("A", [] {});
+    PlayerPrefs::SetInt("LEVEL", 4);
+    eng().LoadScene("A");
+    Frames(1);
+    {
+        Prefs onDisk(dataDir_);  // what a new run of the app would read
+        EXPECT_EQ(onDisk.GetInt("LEVEL", 1), 4);
+    }
+    PlayerPrefs::SetString("lastTimeEnterGameToday", "2026-12-22");
+    eng().Shutdown();
+    Prefs onDisk(dataDir_);
+    EXPECT_EQ(onDisk.GetString("lastTimeEnterGameToday", "0001-01-01"), "2026-12-22");
 }
 
 }  // namespace

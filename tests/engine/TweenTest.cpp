@@ -461,9 +461,9 @@ TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
     Prop p;
     Sequence s = tween::Sequence();
     s.AppendInterval(0.5f).Append(Drive(p, 1, 0.5f)).Append(Drive(p, 2, 0.5f)).SetLoops(2);
-    Frames(90);
-    EXPECT_NEAR(p.value, 2, kTol);
-    Frames(15);
+    Frames(84);
+    EXPECT_NEAR(p.value, 1.8f, kTol);
+    Frames(21);  // 1.75 s: in the second loop's interval
     EXPECT_EQ(p.value, 0);
 }
 

@@ -299,7 +299,7 @@ public:
     }
 };
 
-bool Guard::ok() const { return root->active && root->stamp == stamp && root->TreeAlive(); }
+bool Guard::ok() const { return root->active && root->TreeAlive(); }
 
 // ---- a single value ---------------------------------------------------------------------------
 
@@ -403,7 +403,7 @@ private:
     T ValueAt(const LoopState& s) const {
         T a = start, b = end;
         if constexpr (kAdditive<T>) {
-            if (false) {
+            if (loopType == LoopType::Incremental && s.loop > 0) {
                 T change = Values<T>::Scale(Values<T>::Sub(end, start), static_cast<double>(s.loop));
                 a = Values<T>::Add(a, change);
                 b = Values<T>::Add(b, change);

@@ -657,6 +657,27 @@ TEST_F(TweenTest, CallbacksThatKillOrMakeTweensDoNotBreakTheUpdate) {
     EXPECT_EQ(eng.tweens().ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, ACallbackThatRestartsItsSequenceEndsThatPass) {
+    std::vector<std::string> fired;
+    int restarts = 0;
+    Sequence s = tween::Sequence();
+    s.AppendInterval(0.1f)
+        .AppendCallback([&] { fired.push_back("a"); })
+        .AppendInterval(0.1f)
+        .AppendCallback([&] {
+            fired.push_back("b");
+            if (restarts++ == 0) s.Restart();
+        })
+        .AppendInterval(0.1f)
+        .AppendCallback([&] { fired.push_back("c"); })
+        .SetUpdate(true);
+    eng.Tick(0.25);  // passes a and b; b restarts, so c must not run in this frame
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+    eng.Tick(0.35);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b", "a", "b", "c"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenTest, AFailingCallbackIsContainedToThatCallback) {
     GameObject* go = GameObject::Create("Thrower");
     Prop p, q, r;
@@ -671,7 +692,9 @@ TEST_F(TweenTest, AFailingCallbackIsContainedToThatCallback) {
     s.AppendCallback([] { throw std::runtime_error("bang"); }).AppendCallback([&] { ++after; });
     // A setter that fails ends its own tween (reported once) instead of failing every frame.
     Tween broken = tween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("crack"); }, 1, 1);
-    Frames(60);
+    Frames(1);
+    EXPECT_FALSE(broken.IsActive());
+    Frames(59);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(q.value, 1);
     EXPECT_EQ(after, 1);

@@ -203,7 +203,9 @@ engine::Sequence Sequence() { return detail::MakeSequence(); }
 int KillTweensOf(const Object* target, bool complete) { return Engine::Get().tweens().KillTweensOf(target, complete); }
 int KillById(const TweenId& id, bool complete) { return Engine::Get().tweens().KillById(id, complete); }
 int CompleteTweensOf(const Object* target) { return Engine::Get().tweens().CompleteTweensOf(target); }
-bool IsTweening(const Object* target) { return Engine::Get().tweens().IsTweening(target); }
+bool IsTweening(const Object* target, bool onlyPlaying) {
+    return Engine::Get().tweens().IsTweening(target, onlyPlaying);
+}
 void KillAll(bool complete) { Engine::Get().tweens().KillAll(complete); }
 
 }  // namespace engine::tween

@@ -299,7 +299,7 @@ public:
     }
 };
 
-bool Guard::ok() const { return root->active && root->TreeAlive(); }
+bool Guard::ok() const { return root->active && root->stamp == stamp && root->TreeAlive(); }
 
 // ---- a single value ---------------------------------------------------------------------------
 
@@ -903,7 +903,7 @@ template <class T> void FromValueOf(TweenCore* c, const T& value, bool setImmedi
                      : std::is_same_v<T, Vec4>  ? ValueKind::Vec4
                      : std::is_same_v<T, Color> ? ValueKind::Color
                                                 : ValueKind::Quat;
-    if (c && !c->FromValue(kind, &value, setImmediately))
+    if (c && !c->isSequence && !c->FromValue(kind, &value, setImmediately))
         throw std::invalid_argument("tween: From() was given a value of another type than the tween's");
 }
 }  // namespace
@@ -1148,10 +1148,10 @@ int TweenManager::PlayTweensOf(const Object* target) {
     });
 }
 
-bool TweenManager::IsTweening(const Object* target) const {
+bool TweenManager::IsTweening(const Object* target, bool onlyPlaying) const {
     if (!target) return false;
     return ForEachRoot([&](TweenCore& c) {
-               return c.target == target && c.playing && !c.state.complete;
+               return c.target == target && (!onlyPlaying || (c.playing && !c.state.complete));
            }) > 0;
 }
 

@@ -40,7 +40,8 @@ class Transform;
 enum class LoopType : std::uint8_t {
     Restart,      // each loop jumps back to the start
     Yoyo,         // every other loop plays backwards (the ease is played backwards too)
-    Incremental,  // each loop continues from where the last one ended (sequences: as Restart)
+    Incremental,  // each loop continues from where the last one ended (sequences and quaternion
+                  // rotations: as Restart)
 };
 
 enum class RotateMode : std::uint8_t {
@@ -225,7 +226,8 @@ public:
     int CompleteTweensOf(const Object* target);
     int PauseTweensOf(const Object* target);
     int PlayTweensOf(const Object* target);
-    bool IsTweening(const Object* target) const;  // a playing tween targets it
+    // An active tween targets it (with `onlyPlaying`, one that is not paused or complete).
+    bool IsTweening(const Object* target, bool onlyPlaying = false) const;
     int ActiveCount() const;                        // tweens not inside a sequence and not killed
 
     // Takes a new tween; used by the library.
@@ -310,7 +312,7 @@ engine::Sequence Sequence();
 int KillTweensOf(const Object* target, bool complete = false);
 int KillById(const TweenId& id, bool complete = false);
 int CompleteTweensOf(const Object* target);
-bool IsTweening(const Object* target);
+bool IsTweening(const Object* target, bool onlyPlaying = false);
 void KillAll(bool complete = false);
 
 }  // namespace tween

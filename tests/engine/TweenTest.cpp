@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -19,22 +24,34 @@
 // Counts heap allocations while `gCountAllocations` is set, to prove that advancing tweens is
 // allocation-free once they are made.
 namespace {
-bool gCountAllocations = false;
-long gAllocations = 0;
+std::atomic<bool> gCountAllocations{false};
+std::atomic<long> gAllocations{0};
 
 void* CountedAlloc(std::size_t size) {
-    if (gCountAllocations) ++gAllocations;
+    if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
+// Every plain form is replaced (the aligned ones keep their own pair), so that memory from any
+// of them is released by the matching one.
 void* operator new(std::size_t size) { return CountedAlloc(size); }
 void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlloc(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -67,6 +84,12 @@ protected:
         for (int i = 0; i < frames; ++i) eng.Tick(dt);
     }
     Transform& Made(const char* name) { return GameObject::Create(name)->transform(); }
+    // A callback that notes "what@frame" in `events`.
+    std::function<void()> Mark(const char* what) {
+        return [this, what] { events.push_back(what + std::string("@") + std::to_string(Time::frameCount())); };
+    }
+
+    std::vector<std::string> events;
 
     LogCapture log;
     Engine eng{EngineConfig{}};
@@ -175,6 +198,30 @@ TEST_F(TweenTest, SpeedBasedDurationComesFromTheDistanceAtStart) {
     Frames(1);
     EXPECT_FALSE(tw.IsActive());
     EXPECT_FLOAT_EQ(t.position().z, 10);
+}
+
+TEST_F(TweenTest, PropertyTweensMoveOnlyWhatTheyName) {
+    GameObject* image = GameObject::Create("Image");
+    Color tint{1, 0, 0, 1};
+    Vec2 anchored{10, 20};
+    tween::DOFade(image, [&] { return tint; }, [&](Color c) { tint = c; }, 0, 1).SetEase(Ease::Linear);
+    tween::DOAnchorPosY(image, [&] { return anchored; }, [&](Vec2 v) { anchored = v; }, 120, 1).SetEase(Ease::Linear);
+    Frames(30);
+    tint.r = 0.5f;  // the rest of the colour and position belongs to other code meanwhile
+    anchored.x = -5;
+    EXPECT_NEAR(tint.a, 0.5f, kTol);
+    EXPECT_NEAR(anchored.y, 70, 1e-3f);
+    Frames(30);
+    EXPECT_EQ(tint, Color(0.5f, 0, 0, 0));
+    EXPECT_EQ(anchored, Vec2(-5, 120));
+
+    Color shade = Color::Black();
+    tween::DOColor(image, [&] { return shade; }, [&](Color c) { shade = c; }, Color(1, 0.5f, 0, 0), 1)
+        .SetEase(Ease::Linear);
+    Frames(30);
+    EXPECT_NEAR(shade.r, 0.5f, kTol);
+    EXPECT_NEAR(shade.g, 0.25f, kTol);
+    EXPECT_NEAR(shade.a, 0.5f, kTol);
 }
 
 // ---- eases ------------------------------------------------------------------------------------
@@ -333,25 +380,21 @@ TEST_F(TweenTest, RotationModes) {
 
 TEST_F(TweenTest, SequenceAppendJoinInsertIntervalAndCallbackTiming) {
     Transform& t = Made("Hero");
-    std::vector<std::string> events;
-    auto at = [&](const char* what) {
-        return [&events, what] { events.push_back(what + std::string("@") + std::to_string(Time::frameCount())); };
-    };
     Sequence s = tween::Sequence();
-    s.Append(tween::DOMoveX(t, 1, 1).SetEase(Ease::Linear).OnStart(at("x")))
-        .Join(tween::DOMoveY(t, 2, 1).SetEase(Ease::Linear).OnStart(at("y")))
+    s.Append(tween::DOMoveX(t, 1, 1).SetEase(Ease::Linear).OnStart(Mark("x")))
+        .Join(tween::DOMoveY(t, 2, 1).SetEase(Ease::Linear).OnStart(Mark("y")))
         .AppendInterval(0.5f)
-        .AppendCallback(at("callback"))
-        .Append(tween::DOMoveX(t, 3, 0.5f).SetEase(Ease::Linear).OnStart(at("x2")))
-        .Insert(0.25f, tween::DOMoveZ(t, 1, 0.25f).SetEase(Ease::Linear).OnStart(at("z")))
-        .OnComplete(at("done"));
+        .AppendCallback(Mark("callback"))
+        .Append(tween::DOMoveX(t, 3, 0.5f).SetEase(Ease::Linear).OnStart(Mark("x2")))
+        .Insert(0.25f, tween::DOMoveZ(t, 1, 0.25f).SetEase(Ease::Linear).OnStart(Mark("z")))
+        .OnComplete(Mark("done"));
     EXPECT_FLOAT_EQ(s.Duration(), 2);
 
     Frames(30);
     EXPECT_NEAR(t.position().x, 0.5f, kTol);
     EXPECT_NEAR(t.position().y, 1.0f, kTol);  // joined: together with the first
     EXPECT_NEAR(t.position().z, 1.0f, kTol);  // inserted at 0.25 for 0.25 s
-    Frames(75);                                  // 1.75 s
+    Frames(75);                               // 1.75 s
     EXPECT_NEAR(t.position().x, 2.0f, kTol);  // from 1 (read at 1.5 s) to 3
     Frames(15);
     EXPECT_EQ(t.position(), Vec3(3, 2, 1));
@@ -361,17 +404,13 @@ TEST_F(TweenTest, SequenceAppendJoinInsertIntervalAndCallbackTiming) {
 }
 
 TEST_F(TweenTest, PrependShiftsWhatIsAlreadyThere) {
-    std::vector<std::string> events;
-    auto at = [&](const char* what) {
-        return [&events, what] { events.push_back(what + std::string("@") + std::to_string(Time::frameCount())); };
-    };
     Prop a, b, c;
     Sequence s = tween::Sequence();
-    s.Append(Drive(a, 1, 1).OnStart(at("a")))
-        .Prepend(Drive(b, 1, 0.5f).OnStart(at("b")))
+    s.Append(Drive(a, 1, 1).OnStart(Mark("a")))
+        .Prepend(Drive(b, 1, 0.5f).OnStart(Mark("b")))
         .PrependInterval(0.25f)
-        .PrependCallback(at("first"))
-        .Insert(0, Drive(c, 1, 0.1f).OnStart(at("c")));
+        .PrependCallback(Mark("first"))
+        .Insert(0, Drive(c, 1, 0.1f).OnStart(Mark("c")));
     EXPECT_FLOAT_EQ(s.Duration(), 1.75f);
     Frames(105);
     const std::vector<std::string> expected = {"first@1", "c@1", "b@15", "a@45"};
@@ -386,7 +425,7 @@ TEST_F(TweenTest, NestedTweensReadTheirStartWhenTheSequenceReachesThem) {
     s.Append(Drive(p, 2, 1)).AppendInterval(0.5f).Append(Drive(p, 10, 1));
     Frames(75);
     p.value = 6;  // between the two tweens
-    Frames(45);      // 2 s: the second one is half way from 6 to 10
+    Frames(45);   // 2 s: the second one is half way from 6 to 10
     EXPECT_NEAR(p.value, 8, kTol);
 
     // A sequence delay holds everything, including the first start value.
@@ -430,27 +469,23 @@ TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
         LoopType type;
         int frames;
         float value;
-        std::vector<std::string> marks;
+        std::vector<std::int64_t> marks;  // frames at which the callback at 0.25 s ran
     };
     const Case cases[] = {
-        {LoopType::Restart, 75, 0.25f, {"mark@15", "mark@75"}},   // rewound, then plays again
-        {LoopType::Yoyo, 75, 0.75f, {"mark@15"}},                 // going back, not yet at 0.25
-        {LoopType::Yoyo, 105, 0.25f, {"mark@15", "mark@105"}},    // passed 0.25 on the way back
-        {LoopType::Yoyo, 120, 0.0f, {"mark@15", "mark@105"}},
+        {LoopType::Restart, 75, 0.25f, {15, 75}},  // rewound, then plays again
+        {LoopType::Yoyo, 75, 0.75f, {15}},         // going back, not yet at 0.25
+        {LoopType::Yoyo, 105, 0.25f, {15, 105}},   // passed 0.25 on the way back
+        {LoopType::Yoyo, 120, 0.0f, {15, 105}},
     };
     for (const Case& c : cases) {
         Prop p;
-        std::vector<std::string> marks;
+        std::vector<std::int64_t> marks;
+        const std::int64_t base = Time::frameCount();
         Sequence s = tween::Sequence();
         s.Append(Drive(p, 1, 1))
-            .InsertCallback(0.25f, [&] { marks.push_back("mark@" + std::to_string(Time::frameCount())); })
+            .InsertCallback(0.25f, [&] { marks.push_back(Time::frameCount() - base); })
             .SetLoops(2, c.type);
-        const std::int64_t base = Time::frameCount();
         Frames(c.frames);
-        for (auto& m : marks) {  // frame numbers relative to the start of this case
-            auto n = std::stoll(m.substr(5)) - base;
-            m = "mark@" + std::to_string(n);
-        }
         EXPECT_NEAR(p.value, c.value, kTol) << int(c.type) << " " << c.frames;
         EXPECT_EQ(marks, c.marks) << int(c.type) << " " << c.frames;
         s.Kill();
@@ -465,6 +500,25 @@ TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
     EXPECT_NEAR(p.value, 1.8f, kTol);
     Frames(21);  // 1.75 s: in the second loop's interval
     EXPECT_EQ(p.value, 0);
+}
+
+TEST_F(TweenTest, SequencesNestAndPlayBackInsideAYoyo) {
+    Prop p;
+    int innerCallbacks = 0, completes = 0;
+    Sequence inner = tween::Sequence();
+    inner.Append(Drive(p, 1, 0.5f)).AppendCallback([&] { ++innerCallbacks; });
+    Sequence outer = tween::Sequence();
+    outer.Append(inner).Append(Drive(p, 2, 0.5f)).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    const std::pair<int, float> checks[] = {{15, 0.5f}, {45, 1.5f}, {75, 1.5f}, {105, 0.5f}, {120, 0.0f}};
+    int frame = 0;
+    for (auto [at, value] : checks) {
+        Frames(at - frame);
+        frame = at;
+        EXPECT_NEAR(p.value, value, kTol) << "frame " << at;
+    }
+    EXPECT_EQ(innerCallbacks, 2);  // once each way
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(inner.IsActive());
 }
 
 TEST_F(TweenTest, TweensInASequenceBelongToIt) {
@@ -500,9 +554,10 @@ TEST_F(TweenTest, TweenDiesSilentlyWithItsTarget) {
     Transform& t = go->transform();
     Tween move = tween::DOMoveX(t, 5, 1);
     Frames(29);
+    std::shared_ptr<Lifetime> life = go->lifetime();
     eng.Destroy(go);
     Frames(1);  // destroyed at the end of this frame
-    ASSERT_FALSE(go->lifetime()->alive);
+    ASSERT_FALSE(life->alive);
     const int setsAtDeath = p.sets;
     const int updatesAtDeath = updates;
     Frames(60);
@@ -680,7 +735,7 @@ TEST_F(TweenTest, ACallbackThatRestartsItsSequenceEndsThatPass) {
 
 TEST_F(TweenTest, AFailingCallbackIsContainedToThatCallback) {
     GameObject* go = GameObject::Create("Thrower");
-    Prop p, q, r;
+    Prop p, q;
     int completes = 0, after = 0, throws = 3;
     Drive(p, 1, 1, go)
         .OnUpdate([&] {
@@ -728,7 +783,7 @@ TEST_F(TweenTest, AdvancingPlayingTweensDoesNotAllocate) {
     gCountAllocations = true;
     for (int i = 0; i < 120; ++i) tweens.Advance(float(kFrame), float(kFrame));
     gCountAllocations = false;
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(gAllocations.load(), 0);
     EXPECT_GT(ticks, 120 * 10);
     EXPECT_EQ(tweens.ActiveCount(), 40);
 }

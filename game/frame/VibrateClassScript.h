@@ -1,0 +1,29 @@
+#pragma once
+// Rate-limits haptics: at most one every 0.1 s of game time, none in the first 0.1 s after the
+// script starts. Requests in between are dropped, not queued, so a burst of hits buzzes once.
+#include "engine/core/Component.h"
+#include "engine/haptics/Haptics.h"
+
+namespace game {
+
+class VibrateClassScript : public engine::Component {
+public:
+    COMPONENT_CLONE(VibrateClassScript)
+
+    static inline engine::Ref<VibrateClassScript> _instance;
+    static VibrateClassScript* GetInstancee() { return _instance.get(); }
+
+    float _CD = 0;  // seconds since the last haptic
+    bool isVibrate = false;
+
+    void Haptic(engine::HapticType type);
+
+    static void ResetStatics() { _instance.Reset(); }
+
+protected:
+    void Awake() override { _instance = this; }
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

@@ -119,11 +119,15 @@ TEST_F(StartupFlowTest, ABarHeldAtNinetyPercentActivatesOnlyWhenTheShownValueIsE
         Frames(1, kDt);
     }
     // At 0.9 the target becomes 1; activation waits for the shown value to get there.
-    while (slider->value() < 1.0f) {
-        EXPECT_FALSE(loader->_operation->allowSceneActivation);
+    Ref<Slider> bar(slider);
+    float shownAtActivation = -1;
+    slider->onValueChanged.push_back([&](float v) { shownAtActivation = v; });
+    while (bar && eng().activeScene().name() == "LoadingScene") {
+        EXPECT_EQ(loader->_operation->allowSceneActivation, bar->value() == 1.0f);
         Frames(1, kDt);
     }
     EXPECT_EQ(eng().activeScene().name(), "Slow");
+    EXPECT_FLOAT_EQ(shownAtActivation, 1.0f);
 }
 
 TEST_F(StartupFlowTest, LoadingTextCyclesFourStatesEveryPointFourSeconds) {

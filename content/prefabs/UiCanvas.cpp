@@ -1,29 +1,68 @@
-// "UI/UI_Canvas": the persistent canvas with its two panel layers and the cloud curtain.
+// "UI/UI_Canvas": the persistent canvas with its two panel layers, the cloud curtain and the
+// game's own exit dialog (with the back-key watcher).
 #include "content/Content.h"
 #include "content/art/CloudCurtain.h"
+#include "content/ui/UiBuild.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/frame/ExitDialog.h"
 #include "game/frame/SceneLoadingPanel.h"
 
 namespace content {
 namespace {
 
-engine::GameObject* BuildUiCanvas() {
-    using engine::GameObject;
-    GameObject* canvas = GameObject::Create("UI_Canvas");
-    GameObject* root = GameObject::Create("UIManagerCanvas", &canvas->transform());
-    GameObject::Create("Normal", &root->transform());
-    GameObject::Create("Pop", &root->transform());
+using namespace content::ui;
+using engine::GameObject;
+using engine::Vec2;
 
+void BuildCurtain(engine::Transform* root) {
     // The curtain's parent is what shows and hides it; it starts hidden.
-    GameObject* curtainHolder = GameObject::Create("SceneLoadingPanel", &root->transform());
-    GameObject* clouds = GameObject::Create("CloudAnimationPanel", &curtainHolder->transform());
-    auto* animator = clouds->AddComponent<engine::Animator>();
+    engine::RectTransform* holder = FullRect("SceneLoadingPanel", root);
+    engine::RectTransform* clouds = FullRect("CloudAnimationPanel", &holder->transform());
+    AddImage(clouds, engine::Color::Clear());  // blocks taps while the clouds cover the screen
+    auto* animator = clouds->gameObject().AddComponent<engine::Animator>();
     animator->controller = CloudCurtainController();
     // The curtain covers scene changes even while the game is paused.
     animator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
-    clouds->AddComponent<game::SceneLoadingPanel>()->animator = animator;
-    curtainHolder->SetActive(false);
+    clouds->gameObject().AddComponent<game::SceneLoadingPanel>()->animator = animator;
+    holder->gameObject().SetActive(false);
+}
+
+game::ExitView* BuildExitDialog(engine::Transform* root) {
+    engine::RectTransform* panel = FullRect("ExitPanel", root);
+    AddImage(panel, kVeil);  // dims the game and takes every tap while shown
+    auto* view = panel->gameObject().AddComponent<game::ExitView>();
+    view->canvasGroup = panel->gameObject().AddComponent<engine::CanvasGroup>();
+    // Hidden from the first frame; the dialog's own Start hides it properly.
+    view->canvasGroup->alpha = 0;
+    view->canvasGroup->interactable = false;
+    view->canvasGroup->blocksRaycasts = false;
+
+    engine::RectTransform* card = Rect("Card", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {860, 620});
+    AddImage(card, kCloudWhite);
+    AddText(Rect("Title", &card->transform(), {0.5f, 1}, {0, -90}, {760, 110}), "退出游戏", 68, kInk);
+    AddText(Rect("Message", &card->transform(), {0.5f, 0.5f}, {0, 40}, {760, 140}), "确定要离开天堂与地狱的旅途吗？",
+            46, kInk);
+    view->exitBtn = MakeButton("ExitButton", &card->transform(), {0.5f, 0}, {-200, 120}, {330, 130}, "退出", kHellRed);
+    view->cancelBtn = MakeButton("CancelButton", &card->transform(), {0.5f, 0}, {200, 120}, {330, 130}, "继续", kHeavenBlue);
+    view->closeBtn = MakeButton("CloseButton", &card->transform(), {1, 1}, {-40, -40}, {90, 90}, "×", kInk, 60);
+    return view;
+}
+
+GameObject* BuildUiCanvas() {
+    GameObject* canvas = GameObject::Create("UI_Canvas");
+    GameObject* root = GameObject::Create("UIManagerCanvas", &canvas->transform());
+    auto* c = root->AddComponent<engine::Canvas>();
+    c->sortingOrder = 10;
+    root->AddComponent<engine::CanvasScaler>()->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    root->AddComponent<engine::RectTransform>();
+    FullRect("Normal", &root->transform());
+    FullRect("Pop", &root->transform());
+    game::ExitView* exitView = BuildExitDialog(&root->transform());
+    BuildCurtain(&root->transform());
+    root->AddComponent<game::ExitDetector>()->exitPopup = exitView;
     return canvas;
 }
 
@@ -31,7 +70,7 @@ engine::GameObject* BuildUiCanvas() {
 
 void RegisterUiPrefabs(engine::Engine& engine) {
     engine.resources().prefabs.Register("UI/UI_Canvas",
-                                          std::make_shared<engine::Prefab>(engine::Prefab{"UI/UI_Canvas", BuildUiCanvas}));
+                                        std::make_shared<engine::Prefab>(engine::Prefab{"UI/UI_Canvas", BuildUiCanvas}));
 }
 
 }  // namespace content

@@ -58,8 +58,8 @@ public:
 constexpr int kMouseButtonCount = 5;
 constexpr int kMaxTouches = 10;
 
-// The engine module that takes the snapshot. Install it once after creating the engine
-// (EventSystem::Install does it too).
+// The engine module that takes the snapshot. The app installs it once after creating the engine
+// (EventSystem::Install does it too); queueing input into an engine without one installs it.
 class InputModule : public EngineModule {
 public:
     static InputModule& Install(Engine& engine);

@@ -8,11 +8,54 @@
 
 namespace engine {
 
-const AnimatorStateInfo* AnimatorController::FindState(const std::string& name) const {
+// ---- controller ---------------------------------------------------------------------------
+
+const AnimatorStateInfo* AnimatorController::FindState(const std::string& stateName) const {
     for (auto& s : states)
-        if (s.name == name) return &s;
+        if (s.name == stateName) return &s;
     return nullptr;
 }
+
+AnimatorTransition& AnimatorController::AddTransition(std::string from, std::string to) {
+    AnimatorTransition& t = transitions.emplace_back();
+    t.from = std::move(from);
+    t.to = std::move(to);
+    return t;
+}
+
+AnimatorTransition& AnimatorController::AddAnyStateTransition(std::string to) { return AddTransition("", std::move(to)); }
+
+AnimatorTransition& AnimatorTransition::If(std::string parameter) {
+    conditions.push_back({AnimatorCondition::Mode::If, std::move(parameter)});
+    return *this;
+}
+AnimatorTransition& AnimatorTransition::IfNot(std::string parameter) {
+    conditions.push_back({AnimatorCondition::Mode::IfNot, std::move(parameter)});
+    return *this;
+}
+AnimatorTransition& AnimatorTransition::OnTrigger(std::string parameter) {
+    conditions.push_back({AnimatorCondition::Mode::Trigger, std::move(parameter)});
+    return *this;
+}
+AnimatorTransition& AnimatorTransition::ExitTime(float normalizedTime) {
+    hasExitTime = true;
+    exitTime = normalizedTime;
+    return *this;
+}
+AnimatorTransition& AnimatorTransition::Duration(float seconds) {
+    duration = seconds;
+    return *this;
+}
+AnimatorTransition& AnimatorTransition::Offset(float normalizedTime) {
+    offset = normalizedTime;
+    return *this;
+}
+AnimatorTransition& AnimatorTransition::ToSelf(bool allowed) {
+    canTransitionToSelf = allowed;
+    return *this;
+}
+
+// ---- parameters ---------------------------------------------------------------------------
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -24,12 +67,30 @@ bool Animator::GetTrigger(const std::string& name) const {
     return it != triggers_.end() && it->second;
 }
 
+bool Animator::HasState(const std::string& state) const { return controller && controller->FindState(state); }
+
 void Animator::AddEventHandler(const std::string& function, std::function<void()> handler) {
     handlers_[function] = std::move(handler);
 }
 
+// ---- states -------------------------------------------------------------------------------
+
+void Animator::SyncController() {
+    if (controller == bound_) return;
+    // A new controller: carry on in the state of the same name if it has one.
+    bound_ = controller;
+    auto rebind = [&](Playing& p) {
+        p.info = (bound_ && !p.name.empty()) ? bound_->FindState(p.name) : nullptr;
+        if (!p.info) p = {};
+    };
+    rebind(current_);
+    rebind(previous_);
+    if (!previous_.info) fadeDuration_ = fadeElapsed_ = 0;
+}
+
 bool Animator::Enter(const std::string& state, float normalizedTime) {
-    const AnimatorStateInfo* info = controller ? controller->FindState(state) : nullptr;
+    SyncController();
+    const AnimatorStateInfo* info = bound_ ? bound_->FindState(state) : nullptr;
     if (!info) {
         Log::Warning(Log::Join(gameObject().name(), ": animator has no state '", state, "'"));
         return false;
@@ -38,6 +99,7 @@ bool Animator::Enter(const std::string& state, float normalizedTime) {
     current_.info = info;
     current_.time = normalizedTime * info->length;
     firstStep_ = true;  // events at the entry time fire on the first step
+    ++changes_;
     return true;
 }
 
@@ -48,6 +110,7 @@ void Animator::Play(const std::string& state, float normalizedTime) {
 }
 
 void Animator::CrossFade(const std::string& state, float transitionSeconds, float normalizedTime) {
+    SyncController();  // so that the state faded out points into the controller kept alive
     Playing old = current_;
     if (!Enter(state, normalizedTime)) return;
     previous_ = old;
@@ -70,6 +133,17 @@ float Animator::blendWeight() const {
     return std::min(1.0f, fadeElapsed_ / fadeDuration_);
 }
 
+AnimatorStatePlayback Animator::Describe(const Playing& p) const {
+    AnimatorStatePlayback out;
+    if (!p.info) return out;
+    out.state = p.info;
+    out.length = p.info->length;
+    out.speed = p.info->speed;
+    out.loop = p.info->loop;
+    out.normalizedTime = p.info->length > 0 ? p.time / p.info->length : 1;
+    return out;
+}
+
 void Animator::OnEnable() {
     // Re-enabled objects start over in the default state, as on a device.
     if (controller && !controller->states.empty() && current_.name.empty())
@@ -82,7 +156,12 @@ void Animator::Update() {
 }
 
 void Animator::Advance(float seconds) {
-    if (!current_.info) return;
+    SyncController();
+    if (!current_.info) {
+        // A controller given after the animator woke: start in its default state.
+        if (!bound_ || bound_->states.empty() || !current_.name.empty()) return;
+        if (!Enter(bound_->states.front().name, 0)) return;
+    }
     const AnimatorStateInfo& info = *current_.info;
     float length = std::max(info.length, 1e-4f);
     float before = firstStep_ ? -1e-6f : current_.time / length;
@@ -94,19 +173,21 @@ void Animator::Advance(float seconds) {
         fadeElapsed_ += seconds;
         if (fadeElapsed_ >= fadeDuration_) previous_ = {};
     }
+    const std::uint64_t entered = changes_;
     FireEvents(before, after);
+    if (changes_ == entered) CheckTransitions(before, after);  // a handler moved on: its choice stands
 }
 
 void Animator::FireEvents(float from, float to) {
     if (!current_.info || current_.info->events.empty() || to <= from) return;
-    const std::string stateName = current_.name;
-    const bool loop = current_.info->loop;
+    auto keep = bound_;  // a handler may swap the controller; its events stay valid for this loop
+    const AnimatorStateInfo& state = *current_.info;
+    const std::uint64_t entered = changes_;
     // A looping state fires its events once per pass; a clip that has ended fires nothing more.
-    float startCycle = loop ? std::floor(std::max(from, 0.0f)) : 0;
-    float endCycle = loop ? std::floor(to) : 0;
-    std::vector<AnimationEvent> events = current_.info->events;  // a handler may change state
+    float startCycle = state.loop ? std::floor(std::max(from, 0.0f)) : 0;
+    float endCycle = state.loop ? std::floor(to) : 0;
     for (float cycle = startCycle; cycle <= endCycle; cycle += 1) {
-        for (auto& e : events) {
+        for (auto& e : state.events) {
             float at = cycle + e.normalizedTime;
             if (at <= from || at > to + 1e-6f) continue;
             auto it = handlers_.find(e.function);
@@ -114,11 +195,52 @@ void Animator::FireEvents(float from, float to) {
                 Log::Error(Log::Join(gameObject().name(), ": animation event '", e.function, "' has no receiver"));
                 continue;
             }
-            auto handler = it->second;
+            auto handler = it->second;  // a handler may replace handlers while it runs
             Engine::Get().Invoke(this, e.function.c_str(), handler);
-            if (current_.name != stateName) return;  // the handler moved on; stop this state's events
+            if (changes_ != entered) return;  // the handler moved on; stop this state's events
         }
     }
+}
+
+bool Animator::Holds(const AnimatorTransition& t, float from, float to) const {
+    if (!t.hasExitTime && t.conditions.empty()) return false;
+    if (t.hasExitTime) {
+        if (to < t.exitTime) return false;
+        // A loop offers its exit once per pass, when the pass crosses it; a clip that has
+        // reached its exit time stays ready to leave.
+        if (current_.info->loop && std::floor(to - t.exitTime) <= std::floor(from - t.exitTime)) return false;
+    }
+    for (auto& c : t.conditions) {
+        bool ok = c.mode == AnimatorCondition::Mode::If      ? GetBool(c.parameter)
+                  : c.mode == AnimatorCondition::Mode::IfNot ? !GetBool(c.parameter)
+                                                             : GetTrigger(c.parameter);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::CheckTransitions(float from, float to) {
+    if (!current_.info || !bound_ || bound_->transitions.empty()) return;
+    auto keep = bound_;
+    const AnimatorTransition* chosen = nullptr;
+    for (int pass = 0; pass < 2 && !chosen; ++pass) {
+        for (auto& t : keep->transitions) {
+            bool any = t.from.empty();
+            if (pass == 0 ? !any : (any || t.from != current_.name)) continue;
+            if (any && t.to == current_.name && !t.canTransitionToSelf) continue;
+            if (Holds(t, from, to)) {
+                chosen = &t;
+                break;
+            }
+        }
+    }
+    if (!chosen) return;
+    for (auto& c : chosen->conditions)
+        if (c.mode == AnimatorCondition::Mode::Trigger) triggers_[c.parameter] = false;
+    if (chosen->duration > 0)
+        CrossFade(chosen->to, chosen->duration, chosen->offset);
+    else
+        Play(chosen->to, chosen->offset);
 }
 
 }  // namespace engine

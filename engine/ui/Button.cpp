@@ -2,13 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Listeners.h"
 
 namespace engine {
 
 void Button::Click() {
-    if (!interactable || !isActiveAndEnabled()) return;
-    auto listeners = onClick;  // a listener may add or remove listeners
-    for (auto& listener : listeners) Engine::Get().Invoke(this, "button click", listener);
+    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    ui_detail::RunListeners(this, "button click", onClick, [](const std::function<void()>& l) { l(); });
 }
 
 }  // namespace engine

@@ -3,19 +3,22 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
-class Button : public Component {
+class Button : public Selectable, public IPointerClickHandler {
 public:
     COMPONENT_CLONE(Button)
-    bool interactable = true;
     // Listeners run in order; each is contained on its own if it fails.
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
+    void RemoveAllListeners() { onClick.clear(); }
     // What a tap does: runs every listener when the button is interactable and active.
     void Click();
+
+    void OnPointerClick(const PointerEventData&) override { Click(); }
 };
 
 }  // namespace engine

@@ -1,18 +1,38 @@
 #pragma once
-// A line or block of UI text (CJK; rich-text colour tags are read by the UI renderer).
+// A line or block of UI text (UTF-8, CJK). With supportRichText the colour, bold, italic and
+// size tags of RichText.h apply; GetRuns gives the pieces to draw.
 #include <string>
+#include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
 
 namespace engine {
 
-class Text : public Component {
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+class Text : public Graphic {
 public:
     COMPONENT_CLONE(Text)
     std::string text;
-    Color color = Color::White();
     int fontSize = 48;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    FontStyle fontStyle = FontStyle::Normal;
+    bool supportRichText = true;
+    float lineSpacing = 1;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+
+    // The runs to draw, in `baseColor` (usually finalColor()), with fontStyle folded in.
+    void GetRuns(Color baseColor, std::vector<TextRun>& out) const;
 };
 
 }  // namespace engine

@@ -6,12 +6,24 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/EventSystem.h"
 
 extern char** environ;
 
 namespace game {
 namespace fs = std::filesystem;
+
+bool ManagementTool::IsPointerOverGameObject() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events || engine::Input::touchCount() == 0) return true;
+    try {
+        return events->IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
+    } catch (const std::exception&) {
+        return true;  // a pointer we cannot ask about is treated as over the UI
+    }
+}
 
 std::string ManagementTool::FolderFor(FilePath filePath, const std::string& customPath) {
     auto& config = engine::Engine::Get().config();

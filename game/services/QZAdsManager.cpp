@@ -1,9 +1,74 @@
 #include "game/services/QZAdsManager.h"
 
-#include "engine/core/Log.h"
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "game/frame/SROptions.h"
+#include "game/services/NativeAds.h"
 #include "game/services/PublisherSdk.h"
 
 namespace game {
+
+void QZAdsManager::Awake() {
+    instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+}
+
+QZAdsManager& QZAdsManager::Instance() {
+    if (!instance) throw std::runtime_error("the ads manager does not exist");
+    return *instance;
+}
+
+bool QZAdsManager::HadNoAds() { return engine::PlayerPrefs::GetInt("HadNoAds", 0) == 1; }
+
+namespace {
+bool ChannelIs(std::initializer_list<const char*> names) {
+    std::string channel = SdkCore::QueryChannel();
+    for (const char* n : names)
+        if (channel == n) return true;
+    return false;
+}
+}  // namespace
+
+bool QZAdsManager::IsOppoChannel() { return isEditor || ChannelIs({"oppo", "oppoml", "oppo2"}); }
+bool QZAdsManager::IsVivoChannel() { return isEditor || ChannelIs({"vivo"}); }
+bool QZAdsManager::IsSucaiChannel() { return ChannelIs({"sucai"}); }
+bool QZAdsManager::IsCommonChannel() { return ChannelIs({"common"}); }
+bool QZAdsManager::Is4399Channel() { return ChannelIs({"ad4399"}); }
+bool QZAdsManager::IsHuaweiChannel() { return ChannelIs({"huawei"}); }
+bool QZAdsManager::IsMeizuChannel() { return ChannelIs({"meizu"}); }
+bool QZAdsManager::IsXiaoMiChannel() { return ChannelIs({"xiaomily", "xiaomi"}); }
+bool QZAdsManager::IsZTGChannel() {
+    return !ChannelIs({"xiaomily", "xiaomi", "meizu", "oppo", "vivo", "common", "sucai", "huawei", "ad4399"});
+}
+
+bool QZAdsManager::showInterstitial(const std::string& place, std::function<void()> onCloseCallback) {
+    engine::Log::Info("准备打开插屏" + place);
+    if (SROptions::NoAds_ || IsSucaiChannel() || IsCommonChannel()) {
+        if (onCloseCallback) onCloseCallback();
+        return false;
+    }
+    SdkAds::ShowAdAt(place, [onCloseCallback](AdResult, const AdInfo&) {
+        if (onCloseCallback) onCloseCallback();
+    });
+    return true;
+}
+
+void QZAdsManager::showOriginAds() {
+    if (HadNoAds()) return;
+    originAdsRect->ShowAds();
+}
+
+void QZAdsManager::hideOriginAds() { OriginAdsRect::HideAds(); }
+
+void QZAdsManager::showQzPushItem() { qzPushItem->Show(); }
+void QZAdsManager::hideQzPushItem() { qzPushItem->Close(); }
+
+void QZAdsManager::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(qzPushItem);
+    map.Remap(originAdsRect);
+}
 
 void QZAdsManager::OnHome() {
     engine::Log::Info("--OnHome");
@@ -66,6 +131,9 @@ void QZAdsManager::OnBuidHell(int id, int num) {
 void QZAdsManager::ResetStatics() {
     levelNum = use_god = use_spin = 0;
     use_multi_reward = false;
+    instance.Reset();
+    isEditor = false;
+    isInternetReady = false;
 }
 
 }  // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+// Private to engine/physics: the Bullet side of the physics world. Game code never includes it.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-variable"
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+#endif
+#include <btBulletCollisionCommon.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+// One collider as the collision world holds it.
+struct ColliderBody {
+    enum class Kind { Box, Capsule };
+
+    btCollisionObject object;
+    std::unique_ptr<btConvexInternalShape> shape;
+    Kind kind = Kind::Box;
+    Collider* owner = nullptr;
+    std::uint64_t serial = 0;    // registration order; orders pairs and events
+    std::size_t slot = 0;        // index in Impl::bodies
+    Mat4 pushedMatrix{0.0f};     // the transform's matrix when the placement was last pushed
+    bool pushed = false;
+    bool trigger = false;
+    bool qualifies = false;      // its object carries an enabled CharacterMotion or Kinematic
+};
+
+inline ColliderBody* BodyOf(const btCollisionObject* object) {
+    return object ? static_cast<ColliderBody*>(object->getUserPointer()) : nullptr;
+}
+inline ColliderBody* BodyOf(const btBroadphaseProxy* proxy) {
+    return proxy ? BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) : nullptr;
+}
+
+// Keeps only the pairs that can raise trigger events out of the broadphase's pair cache.
+struct TriggerPairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+bool TriggerPairRelevant(const ColliderBody& a, const ColliderBody& b);
+
+struct PairKey {
+    ColliderBody* lo = nullptr;  // lower serial
+    ColliderBody* hi = nullptr;
+    std::uint64_t loSerial = 0, hiSerial = 0;
+    bool operator<(const PairKey& o) const {
+        return loSerial != o.loSerial ? loSerial < o.loSerial : hiSerial < o.hiSerial;
+    }
+    bool operator==(const PairKey& o) const { return loSerial == o.loSerial && hiSerial == o.hiSerial; }
+};
+
+struct TriggerEvent {
+    Collider* a = nullptr;  // cleared when either side leaves the world during dispatch
+    Collider* b = nullptr;
+    bool enter = false;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    TriggerPairFilter filter;
+
+    std::vector<ColliderBody*> bodies;  // registered, owned
+    std::vector<PairKey> entered;       // sorted
+    std::vector<PairKey> touching;      // this step's, sorted; swapped with `entered`
+    std::vector<TriggerEvent> events;
+    bool dispatching = false;
+    std::uint64_t nextSerial = 1;
+
+    std::array<std::string, 32> layerNames;
+    bool autoSync = false;
+    bool queriesHitTriggers = true;
+
+    Impl();
+};
+
+// How a collider is placed right now, in world space.
+void DescribeBox(const BoxCollider& box, btTransform& placement, btVector3& halfExtents);
+void DescribeCapsule(const CharacterMotion& motion, btTransform& placement, float& radius, float& halfSegment);
+
+}  // namespace engine

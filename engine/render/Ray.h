@@ -1,0 +1,13 @@
+#pragma once
+// A half-line from a point: camera picking rays, probes.
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine

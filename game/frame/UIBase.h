@@ -1,0 +1,37 @@
+#pragma once
+// Base of every panel script. The panel manager creates a panel once, calls Init once, and
+// from then on only shows and hides it.
+#include "engine/core/Component.h"
+#include "game/frame/PanelName.h"
+
+namespace engine { class CanvasGroup; }
+
+namespace game {
+
+class UIBase : public engine::Component {
+public:
+    PanelType panelType = PanelType::Normal;
+    bool isDebugHide = true;  // takes part in the debug hide-all switch
+    engine::Ref<engine::CanvasGroup> AH_Group;
+
+    virtual void Init() {}
+    virtual void Show();
+    virtual void Hide();
+    // The debug hide-all switch: sets this panel's opacity, adding a canvas group if needed.
+    void ShowAndHide(float value);
+    void RemapReferences(const engine::CloneMap& map) override;
+};
+
+// A smaller panel base that fades through its canvas group (the exit dialog uses it).
+class PanelBase : public engine::Component {
+public:
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    bool isShowing = false;
+    bool showOriginAds = false;  // showing the panel also shows the native ad
+
+    virtual void Show();
+    virtual void Hide();
+    void RemapReferences(const engine::CloneMap& map) override;
+};
+
+}  // namespace game

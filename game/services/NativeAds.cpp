@@ -1,0 +1,73 @@
+#include "game/services/NativeAds.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/services/PublisherSdk.h"
+
+namespace game {
+
+void OriginAdsRect::Start() {
+    if (!rectTrans) Init();
+}
+
+void OriginAdsRect::Init() {
+    rectTrans = GetComponent<engine::RectTransform>();
+    auto r = rectTrans->rect();
+    float side = std::nearbyint(std::min(r.width, r.height));  // the default rounding mode is half to even
+    if (realTrans) realTrans->SetSizeDelta({side, side});
+}
+
+void OriginAdsRect::ShowAds() {
+    if (!rectTrans) Init();
+    if (realTrans) SdkAds::ShowNativeAdIn(realTrans.get(), "load_msg");
+}
+
+void OriginAdsRect::HideAds() { SdkAds::CloseAdAt("load_msg"); }
+
+void OriginAdsRect::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(rectTrans);
+    map.Remap(realTrans);
+}
+
+void QZPushItem::Show() {
+    if (isShowing) return;
+    isShowing = true;
+    currentQZPushItem = this;
+    engine::Log::Info("open mini_video");
+    SdkAds::ShowNativeAdInWhenReady(content.get(), "mini_video");
+}
+
+void QZPushItem::Close() {
+    isShowing = false;
+    currentQZPushItem.Reset();
+    SdkAds::CloseAdAt("mini_video");
+}
+
+void QZPushItem::Hide() {
+    isShowing = false;
+    SdkAds::CloseAdAt("mini_video");
+}
+
+void QZPushItem::CheckShow() {
+    if (isShowing) return;
+    engine::Log::Info("open mini_video");
+    SdkAds::ShowNativeAdInWhenReady(content.get(), "mini_video");
+}
+
+void QZPushItem::HideCurrentQZPushItem() {
+    if (!currentQZPushItem) return;
+    ++popWindowsNum;
+    currentQZPushItem->Hide();
+}
+
+void QZPushItem::ShowCurrentQZPushItem() {
+    if (!currentQZPushItem) return;
+    --popWindowsNum;
+    if (popWindowsNum <= 0) currentQZPushItem->CheckShow();
+}
+
+void QZPushItem::RemapReferences(const engine::CloneMap& map) { map.Remap(content); }
+
+}  // namespace game

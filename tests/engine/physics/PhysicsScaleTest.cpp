@@ -1,0 +1,99 @@
+// A level's worth of colliders: standing scenery costs nothing per step, and a character
+// running through it settles into steps that make no allocations inside the collision world.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+#include <LinearMath/btAlignedAllocator.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "PhysicsFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::atomic<long> bulletAllocations{0};
+void* CountingAlloc(size_t size) {
+    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountingFree(void* p) { std::free(p); }
+
+class PhysicsScaleTest : public physics_test::PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    }
+    void TearDown() override {
+        PhysicsFixture::TearDown();
+        btAlignedAllocSetCustom(nullptr, nullptr);
+    }
+
+    // A strip of floor tiles that overlap their neighbours, walls along both sides, and a
+    // trigger every few metres: about 700 colliders, none of them moving.
+    void BuildLevel() {
+        for (int i = 0; i < 200; ++i) {
+            float z = static_cast<float>(i);
+            Box("Floor", {0, -0.5f, z}, {6, 1, 1.2f});
+            Box("WallL", {-3.5f, 1, z}, {1, 3, 1.2f});
+            Box("WallR", {3.5f, 1, z}, {1, 3, 1.2f});
+            if (i % 4 == 0) Box("Coin", {0, 1, z}, {1, 1, 1}, true);
+            if (i % 10 == 0) Box("Decor", {2.5f, 1, z}, {1, 1, 1}, true, {0, 30, 0});
+        }
+    }
+};
+
+TEST_F(PhysicsScaleTest, StandingSceneryNeverPairsUpEvenWhereItOverlaps) {
+    BuildLevel();
+    Step(5);
+    EXPECT_GT(World().colliderCount(), 600u);
+    EXPECT_EQ(World().candidatePairCount(), 0u);
+
+    // One character adds only the pairs around itself.
+    auto* runner = Character("Runner", {0, 0, 10});
+    Step();
+    EXPECT_GT(World().candidatePairCount(), 0u);
+    EXPECT_LE(World().candidatePairCount(), 4u);
+    EXPECT_EQ(World().touchingPairCount(), 0u);
+    runner->transform().SetPosition({0, 0, 12});  // on a coin
+    Step();
+    EXPECT_EQ(World().touchingPairCount(), 1u);
+}
+
+TEST_F(PhysicsScaleTest, RunningBackAndForthSettlesIntoStepsWithoutAllocations) {
+    BuildLevel();
+    auto* runner = Character("Runner", {0, 0, 2});
+    auto* motion = runner->GetComponent<CharacterMotion>();
+    auto lap = [&] {
+        for (int i = 0; i < 240; ++i) {  // out along the strip, picking up the coins' triggers
+            motion->Move({0.3f * std::sin(i * 0.2f), -0.1f, 0.25f});
+            Step();
+        }
+        for (int i = 0; i < 240; ++i) {
+            motion->Move({0.3f * std::sin(i * 0.2f), -0.1f, -0.25f});
+            Step();
+        }
+    };
+    lap();  // warm-up: the world's pools and arrays reach their working size
+    EXPECT_TRUE(motion->isGrounded());
+    EXPECT_NEAR(runner->transform().position().z, 2.0f, 0.05f);
+
+    bulletAllocations = 0;
+    lap();
+    EXPECT_EQ(bulletAllocations.load(), 0);
+    EXPECT_TRUE(motion->isGrounded());
+}
+
+}  // namespace

@@ -10,12 +10,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kRate = engine::AudioClip::kSampleRate;
 constexpr double kPi = std::numbers::pi;
-constexpr double kSecondsPerSample = 1.0 / kRate;
 
 // Partial amplitudes of the voices (1st harmonic first).
 using Partials = std::initializer_list<float>;
@@ -171,10 +170,6 @@ public:
     Track(double seconds, int channels) : channels_(channels), frames_(static_cast<size_t>(std::lround(seconds * kRate))) {
         data_.assign(frames_ * static_cast<size_t>(channels_), 0.0f);
     }
-
-    size_t frames() const { return frames_; }
-    int channels() const { return channels_; }
-    std::vector<float>& data() { return data_; }
 
     // Adds one note. `pan` -1 (left) .. 1 (right), only heard in stereo.
     void Note(double start, double duration, double amp, const Tone& tone, const Envelope& envelope, double pan = 0) {
@@ -333,9 +328,8 @@ private:
 
 const Envelope kPluck{0.004, 0.12, 0, 0.03};
 const Envelope kChime{0.003, 0.25, 0, 0.05};
-const Envelope kPad{0.08, 0.4, 0.6, 0.25};
 
-// ---- the interface ---------------------------------------------------------------------
+// ---- buttons and menus ----------------------------------------------------------------
 
 engine::AudioClip ClickButton(const std::string& name) {
     Track t(0.10, 1);
@@ -588,8 +582,15 @@ std::shared_ptr<engine::AudioClip> SynthesizeSound(std::string_view name) {
 }
 
 void RegisterSounds(engine::Engine& engine) {
-    auto& clips = engine.resources().audioClips;
-    for (auto& [path, recipe] : Recipes()) clips.Register(*path, std::make_shared<engine::AudioClip>(recipe(*path)));
+    // Clips never change once made, so every engine of the process shares one set: a test
+    // suite that starts hundreds of engines synthesises the sounds once.
+    static const auto clips = [] {
+        std::vector<std::shared_ptr<engine::AudioClip>> made;
+        for (auto& [path, recipe] : Recipes()) made.push_back(std::make_shared<engine::AudioClip>(recipe(*path)));
+        return made;
+    }();
+    auto& registry = engine.resources().audioClips;
+    for (auto& clip : clips) registry.Register(clip->name(), clip);
 }
 
 }  // namespace content

@@ -11,7 +11,8 @@ class Engine;
 namespace content {
 
 // Registers every clip the game plays in the engine's audioClips registry, under its name
-// (game::AudioClipPath).
+// (game::AudioClipPath). The first call synthesises them (a few tens of milliseconds in a
+// release build); later calls, for later engines, register the same clips again.
 void RegisterSounds(engine::Engine& engine);
 
 // One clip by name, freshly synthesised; null for a name the game does not use.

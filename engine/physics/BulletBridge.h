@@ -10,6 +10,7 @@
 #pragma GCC diagnostic ignored "-Woverloaded-virtual"
 #endif
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -35,6 +36,9 @@ struct ColliderBody {
 
     btCollisionObject object;
     std::unique_ptr<btConvexInternalShape> shape;
+    // Characters only: the capsule grown by the skin width, which their moves sweep, so that
+    // the skin is kept whatever the angle of approach.
+    std::unique_ptr<btCapsuleShape> sweepShape;
     Kind kind = Kind::Box;
     Collider* owner = nullptr;
     std::uint64_t serial = 0;    // registration order; orders pairs and events
@@ -89,11 +93,19 @@ struct PhysicsWorld::Impl {
     bool dispatching = false;
     std::uint64_t nextSerial = 1;
 
+    // Reused by volume queries: Bullet's own volume query builds a new stack on every call.
+    btNodeStack queryStack;
+    std::vector<ColliderBody*> queryHits;
+
     std::array<std::string, 32> layerNames;
     bool autoSync = false;
     bool queriesHitTriggers = true;
 
     Impl();
+
+    // The bodies whose broadphase boxes overlap [lo, hi], into queryHits (no allocation once
+    // the buffers have grown).
+    const std::vector<ColliderBody*>& BodiesNear(const btVector3& lo, const btVector3& hi);
 };
 
 // How a collider is placed right now, in world space.

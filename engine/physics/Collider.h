@@ -4,22 +4,12 @@
 // object's transform (world placement and lossy scale, centre offset in local space).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
 
 namespace engine {
 
 class PhysicsWorld;
 struct ColliderBody;
-
-// An axis-aligned box in world space.
-struct Bounds {
-    Vec3 center{0, 0, 0};
-    Vec3 extents{0, 0, 0};  // half the size
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.0f; }
-    bool Contains(const Vec3& p) const;
-    bool Intersects(const Bounds& other) const;
-};
 
 class Collider : public Component {
 public:

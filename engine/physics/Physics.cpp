@@ -37,9 +37,7 @@ private:
 };
 
 struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
-    OverlapProbe(const btCollisionObject& probe, std::uint32_t mask, bool triggers, std::vector<Collider*>* out)
-        : probe_(probe), mask_(mask), triggers_(triggers), out_(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return InMask(BodyOf(proxy), mask_, triggers_); }
+    OverlapProbe(const btCollisionObject& probe, std::vector<Collider*>* out) : probe_(probe), out_(out) {}
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                              const btCollisionObjectWrapper* wrap1, int, int) override {
         if (point.getDistance() > PhysicsWorld::kContactEpsilon) return 0;
@@ -55,8 +53,6 @@ struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
 
 private:
     const btCollisionObject& probe_;
-    std::uint32_t mask_;
-    bool triggers_;
     std::vector<Collider*>* out_;
 };
 
@@ -72,8 +68,15 @@ bool BoxQuery(PhysicsWorld& world, PhysicsWorld::Impl& im, const Vec3& center, c
     placement.setRotation(ToBt(glm::normalize(orientation)));
     placement.setOrigin(ToBt(center));
     probeObject.setWorldTransform(placement);
-    OverlapProbe probe(probeObject, layerMask, HitsTriggers(triggers, im), out);
-    im.world.contactTest(&probeObject, probe);
+    const bool hitTriggers = HitsTriggers(triggers, im);
+    OverlapProbe probe(probeObject, out);
+    btVector3 lo, hi;
+    shape.getAabb(placement, lo, hi);
+    for (ColliderBody* body : im.BodiesNear(lo, hi)) {
+        if (!InMask(body, layerMask, hitTriggers)) continue;
+        im.world.contactPairTest(&probeObject, &body->object, probe);
+        if (probe.found && !out) break;
+    }
     return probe.found;
 }
 
@@ -100,18 +103,27 @@ void Physics::SetLayerName(int layer, std::string name) {
     PhysicsWorld::Ensure().impl_->layerNames[static_cast<size_t>(layer)] = std::move(name);
 }
 
+namespace {
+const std::string& DefaultLayerName(int layer) {
+    static const std::string kDefault = "Default", kIgnoreRaycast = "Ignore Raycast", kNone;
+    return layer == 0 ? kDefault : layer == Physics::kIgnoreRaycastLayer ? kIgnoreRaycast : kNone;
+}
+}  // namespace
+
+const std::string& Physics::LayerName(int layer) {
+    if (PhysicsWorld* world = PhysicsWorld::Find()) return world->impl_->layerNames[static_cast<size_t>(layer)];
+    return DefaultLayerName(layer);
+}
+
 std::string Physics::LayerToName(int layer) {
     if (layer < 0 || layer >= kLayerCount) return {};
-    if (PhysicsWorld* world = PhysicsWorld::Find()) return world->impl_->layerNames[static_cast<size_t>(layer)];
-    if (layer == 0) return "Default";
-    if (layer == kIgnoreRaycastLayer) return "Ignore Raycast";
-    return {};
+    return LayerName(layer);
 }
 
 int Physics::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
     for (int layer = 0; layer < kLayerCount; ++layer)
-        if (LayerToName(layer) == name) return layer;
+        if (LayerName(layer) == name) return layer;
     return -1;
 }
 
@@ -154,6 +166,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     }
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayProbe probe(from, to, layerMask, HitsTriggers(triggers, im));
+    // The default ray test against convex shapes drifts by centimetres over long rays.
+    probe.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     im.world.rayTest(from, to, probe);
     if (!probe.hasHit()) return false;
     ColliderBody* body = BodyOf(probe.m_collisionObject);

@@ -89,6 +89,9 @@ public:
     static void SetAutoSyncTransforms(bool on);
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);
+
+private:
+    static const std::string& LayerName(int layer);  // layer within 0..31
 };
 
 }  // namespace engine

@@ -42,10 +42,22 @@ bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
 
 PhysicsWorld::Impl::Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    // Placements are pushed by the module as they change; no pass over every object.
-    world.setForceUpdateAllAabbs(false);
     layerNames[0] = "Default";
     layerNames[2] = "Ignore Raycast";
+}
+
+const std::vector<ColliderBody*>& PhysicsWorld::Impl::BodiesNear(const btVector3& lo, const btVector3& hi) {
+    struct Collect final : btDbvt::ICollide {
+        std::vector<ColliderBody*>* out = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            if (ColliderBody* body = BodyOf(static_cast<const btBroadphaseProxy*>(leaf->data))) out->push_back(body);
+        }
+    } collect;
+    collect.out = &queryHits;
+    queryHits.clear();
+    const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, queryStack, collect);
+    return queryHits;
 }
 
 // ---- placement ----------------------------------------------------------------------------
@@ -76,10 +88,13 @@ void PhysicsWorld::PushPlacement(ColliderBody& body) {
         box->setImplicitShapeDimensions(he - btVector3(margin, margin, margin));
     } else {
         float radius = 0, halfSegment = 0;
-        DescribeCapsule(static_cast<const CharacterMotion&>(*body.owner), placement, radius, halfSegment);
-        // The capsule was made with radius 1 and half segment 1, so its scaling is its size
-        // (Bullet keeps a capsule's margin equal to its radius).
+        const auto& motion = static_cast<const CharacterMotion&>(*body.owner);
+        DescribeCapsule(motion, placement, radius, halfSegment);
+        // The capsules were made with radius 1 and half segment 1, so their scaling is their
+        // size (Bullet keeps a capsule's margin equal to its radius).
         body.shape->setLocalScaling(btVector3(radius, halfSegment, radius));
+        const float swept = radius + motion.skinWidth();
+        body.sweepShape->setLocalScaling(btVector3(swept, halfSegment, swept));
     }
     body.object.setWorldTransform(placement);
     body.pushedMatrix = body.owner->transform().localToWorldMatrix();
@@ -130,6 +145,7 @@ void PhysicsWorld::Register(Collider& collider) {
     if (dynamic_cast<CharacterMotion*>(&collider)) {
         body->kind = ColliderBody::Kind::Capsule;
         body->shape = std::make_unique<btCapsuleShape>(btScalar(1), btScalar(2));
+        body->sweepShape = std::make_unique<btCapsuleShape>(btScalar(1), btScalar(2));
     } else {
         body->kind = ColliderBody::Kind::Box;
         body->shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));

@@ -7,6 +7,12 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Events fire in the window (from, to] shifted up by this much, so that float time landing a
+// hair short of an event's time still fires it in that step, and the next step's window
+// starts where this one ended (never firing it twice).
+constexpr float kEventSlack = 1e-6f;
+}  // namespace
 
 // ---- controller ---------------------------------------------------------------------------
 
@@ -164,7 +170,7 @@ void Animator::Advance(float seconds) {
     }
     const AnimatorStateInfo& info = *current_.info;
     float length = std::max(info.length, 1e-4f);
-    float before = firstStep_ ? -1e-6f : current_.time / length;
+    float before = firstStep_ ? -2 * kEventSlack : current_.time / length;
     current_.time += seconds * speed * info.speed;
     float after = current_.time / length;
     firstStep_ = false;
@@ -189,7 +195,7 @@ void Animator::FireEvents(float from, float to) {
     for (float cycle = startCycle; cycle <= endCycle; cycle += 1) {
         for (auto& e : state.events) {
             float at = cycle + e.normalizedTime;
-            if (at <= from || at > to + 1e-6f) continue;
+            if (at <= from + kEventSlack || at > to + kEventSlack) continue;
             auto it = handlers_.find(e.function);
             if (it == handlers_.end()) {
                 Log::Error(Log::Join(gameObject().name(), ": animation event '", e.function, "' has no receiver"));

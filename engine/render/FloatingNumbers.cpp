@@ -7,6 +7,11 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Frame times summed in float fall a hair short of whole seconds; a 1 s number is gone after
+// 60 frames of 1/60 s, not 61.
+constexpr float kLifetimeSlack = 1e-5f;
+}  // namespace
 
 FloatingNumbers::FloatingNumbers(size_t capacity) : capacity_(std::max<size_t>(1, capacity)) {
     live_.reserve(capacity_);
@@ -50,7 +55,7 @@ void FloatingNumbers::Advance(float seconds) {
     for (size_t i = 0; i < live_.size();) {
         Number& n = live_[i];
         n.age += seconds;
-        if (n.age >= settings.lifetime) {
+        if (n.age >= settings.lifetime - kLifetimeSlack) {
             n = live_.back();
             live_.pop_back();
             continue;

@@ -21,8 +21,17 @@ const std::vector<Light*>& Light::all() { return detail::ActiveList<Light>(); }
 void Light::OnEnable() { detail::AddActive<Light>(this); }
 void Light::OnDisable() { detail::RemoveActive<Light>(this); }
 
-Color RenderSettings::SkyTop() { return math::Lerp(heavenSky.top, hellSky.top, skyBlend); }
-Color RenderSettings::SkyBottom() { return math::Lerp(heavenSky.bottom, hellSky.bottom, skyBlend); }
+namespace {
+// Exact at both ends, so a fully hellish sky is exactly the hellish colours.
+Color Mix(const Color& a, const Color& b, float t) {
+    t = math::Clamp01(t);
+    float s = 1 - t;
+    return {a.r * s + b.r * t, a.g * s + b.g * t, a.b * s + b.b * t, a.a * s + b.a * t};
+}
+}  // namespace
+
+Color RenderSettings::SkyTop() { return Mix(heavenSky.top, hellSky.top, skyBlend); }
+Color RenderSettings::SkyBottom() { return Mix(heavenSky.bottom, hellSky.bottom, skyBlend); }
 
 float RenderSettings::FogAmount(float distance) {
     if (!fog) return 0;

@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kGravity = 9.81f;
+// Frame times summed in float fall a hair short of whole seconds: a 1 s particle is gone after
+// 60 frames of 1/60 s, not 61.
+constexpr float kLifetimeSlack = 1e-5f;
 }  // namespace
 
 float ParticleEffect::Next01() {
@@ -100,7 +103,7 @@ void ParticleEffect::Simulate(float dt) {
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += dt;
-        if (p.age >= p.lifetime) {
+        if (p.age >= p.lifetime - kLifetimeSlack) {
             p = particles_.back();  // order does not matter to additive or sorted drawing
             particles_.pop_back();
             continue;
@@ -123,9 +126,10 @@ void ParticleEffect::Simulate(float dt) {
     emitDebt_ -= static_cast<float>(owed);
     Emit(owed);
     time_ += dt;
-    if (time_ >= duration) {
+    if (time_ >= duration - kLifetimeSlack) {
         if (loop && duration > 0) {
-            time_ = std::fmod(time_, duration);
+            time_ = std::max(0.0f, time_ - duration);
+            if (time_ >= duration) time_ = std::fmod(time_, duration);  // a step of several cycles
             burstDue_ = true;
         } else {
             emitting_ = false;
@@ -151,6 +155,13 @@ Bounds ParticleEffect::bounds() const {
 
 void ParticleEffect::OnEnable() {
     Renderer::OnEnable();
+    if (started_ && playOnAwake) Play();
+}
+
+void ParticleEffect::Start() {
+    // Not at the first OnEnable: a builder sets the fields (playOnAwake among them) after
+    // AddComponent has already enabled the effect.
+    started_ = true;
     if (playOnAwake) Play();
 }
 

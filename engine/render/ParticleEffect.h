@@ -68,7 +68,7 @@ public:
     // Main.
     float duration = 5;  // seconds of one emission cycle
     bool loop = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // plays from its first frame, and again whenever re-enabled
     FloatRange startLifetime{5};
     FloatRange startSpeed{5};
     FloatRange startSize{1};
@@ -107,6 +107,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
     void LateUpdate() override;
 
 private:
@@ -121,6 +122,7 @@ private:
     float emitDebt_ = 0;  // fractional particles owed by the rate
     bool emitting_ = false;
     bool burstDue_ = false;
+    bool started_ = false;
 };
 
 }  // namespace engine

@@ -104,20 +104,23 @@ void CameraBrain::Step(float dt) {
         blending_ = false;
     }
 
+    const bool cutNow = cutRequested_;
+    cutRequested_ = false;
+    if (!live) {
+        // No shot: the camera stays where it was left, and the next shot cuts in.
+        active_.Reset();
+        blending_ = false;
+        return;
+    }
+    if (cutNow) blending_ = false;
     if (blending_) blendElapsed_ += dt;
     if (live != active_.get()) {
-        // The first shot (or the first after none) is a cut: there is nothing on screen to
-        // blend from. A shot that was destroyed still blends, from where it was last shown.
-        bool cut = !active_.address() || cutRequested_ || defaultBlend.style == BlendStyle::Cut ||
-                   defaultBlend.time <= 0 || !live;
+        // The first shot is a cut: nothing on screen to blend from. A shot that was destroyed
+        // still blends, from where it was last shown.
+        bool cut = !active_.address() || cutNow || defaultBlend.style == BlendStyle::Cut || defaultBlend.time <= 0;
         if (!cut) {
-            if (blending_) {
-                source_.Reset();  // a blend interrupted: go on from where the camera is now
-                sourcePose_ = output_;
-            } else {
-                source_ = active_;
-                sourcePose_ = output_;  // the outgoing shot as last shown
-            }
+            source_ = blending_ ? Ref<VirtualCamera>() : active_;  // interrupted: go on from the camera's pose
+            sourcePose_ = output_;
             blending_ = true;
             blendElapsed_ = 0;
             blendDuration_ = defaultBlend.time;
@@ -126,8 +129,6 @@ void CameraBrain::Step(float dt) {
         }
         active_ = live;
     }
-    cutRequested_ = false;
-    if (!live) return;  // no shot: the camera stays where it was left
 
     CameraPose target = live->pose();
     CameraPose out = target;

@@ -94,7 +94,8 @@ public:
     bool isBlending() const { return blending_; }
     // How far the current blend has gone, eased: 0 at the previous shot, 1 at the live one.
     float blendWeight() const;
-    // The next change of shot is a cut, and a running blend ends now.
+    // At the brain's next step: a running blend ends and a change of shot is a cut (a teleport,
+    // a restart).
     void Cut() { cutRequested_ = true; }
 
     // One frame: update every virtual camera, pick the live one, place the camera.

@@ -64,6 +64,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override { RefreshShownValue(); }
     void OnDisable() override;
 
 private:

@@ -15,7 +15,6 @@
 namespace engine {
 
 class InputField : public Selectable,
-                   public IPointerDownHandler,
                    public ISelectHandler,
                    public IDeselectHandler,
                    public IUpdateSelectedHandler {
@@ -49,6 +48,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override { UpdateLabel(); }
     void OnDisable() override;
     bool isSelectedState() const override { return focused_.value; }
 

@@ -43,9 +43,32 @@ GameObject* CreateUiObject(std::string name, Transform* parent) {
 
 void RectTransform::Awake() { ForceUpdateRectTransforms(); }
 
-void RectTransform::Pull() const {
+Vec2 RectTransform::AnchorReference(const Rect& parent) const {
+    Vec2 aMin = parent.min() + parent.size() * anchorMin_;
+    Vec2 aMax = parent.min() + parent.size() * anchorMax_;
+    return aMin + (aMax - aMin) * pivot_;
+}
+
+void RectTransform::Pull(const Rect* parentRect) const {
     if (!hasWritten_) return;
-    Vec3 now = transform().localPosition();
+    const Transform& t = transform();
+    Vec3 now = t.localPosition();
+    const Transform* parent = t.parent();
+    if (parent != writtenParent_) {
+        // A new parent. If the world placement was kept (the Transform's default), the element
+        // stays where it is on screen, so its anchored position is read afresh against the new
+        // parent's rect; if the local values were kept (Instantiate under a parent), so is the
+        // anchored position.
+        bool localKept = now == written_;
+        bool worldKept = glm::length(t.position() - writtenWorld_) < 1e-3f;
+        if (!localKept || worldKept) {
+            Rect pr = parentRect ? *parentRect : (parent ? ui_detail::LayoutRect(*parent, false) : Rect{});
+            anchoredPosition_ = Vec2(now) - AnchorReference(pr);
+        }
+        writtenParent_ = parent;
+        written_ = now;
+        return;
+    }
     if (now == written_) return;
     anchoredPosition_ += Vec2(now.x - written_.x, now.y - written_.y);
     written_ = now;
@@ -57,14 +80,14 @@ Rect RectTransform::ComputeRect(const Rect& parent) const {
 }
 
 void RectTransform::ApplyLayout(const Rect& parent) const {
-    Pull();
-    Vec2 aMin = parent.min() + parent.size() * anchorMin_;
-    Vec2 aMax = parent.min() + parent.size() * anchorMax_;
-    Vec2 at = aMin + (aMax - aMin) * pivot_ + anchoredPosition_;
+    Pull(&parent);
+    Vec2 at = AnchorReference(parent) + anchoredPosition_;
     Transform& t = transform();
     Vec3 local(at, t.localPosition().z);
     if (local != t.localPosition()) t.SetLocalPosition(local);
     written_ = local;
+    writtenWorld_ = t.position();
+    writtenParent_ = t.parent();
     hasWritten_ = true;
 }
 

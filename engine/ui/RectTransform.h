@@ -92,7 +92,8 @@ protected:
     void Awake() override;
 
 private:
-    void Pull() const;
+    void Pull(const Rect* parentRect = nullptr) const;
+    Vec2 AnchorReference(const Rect& parentRect) const;
     void AfterChange(bool sizeChanged);
 
     Vec2 anchorMin_{0.5f, 0.5f};
@@ -102,6 +103,8 @@ private:
     mutable Vec2 anchoredPosition_{0, 0};
     // What we last wrote into Transform::localPosition, to notice others moving it.
     mutable Vec3 written_{0, 0, 0};
+    mutable Vec3 writtenWorld_{0, 0, 0};
+    mutable const Transform* writtenParent_ = nullptr;  // identity only
     mutable bool hasWritten_ = false;
 };
 

@@ -7,6 +7,7 @@
 // by state each frame: pressed while a pointer is held on it, disabled while not interactable.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Transient.h"
 
@@ -23,7 +24,9 @@ struct ColorBlock {
     float colorMultiplier = 1;
 };
 
-class Selectable : public Component {
+// Controls take the press themselves (they implement pointer down and up), so a press on a
+// control never goes to a pointer hook on an object behind or above it.
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
@@ -41,6 +44,8 @@ public:
     Graphic* transitionGraphic() const;
 
     void RemapReferences(const CloneMap& map) override;
+    void OnPointerDown(const PointerEventData&) override {}
+    void OnPointerUp(const PointerEventData&) override {}
 
     // Used by the event system each frame.
     void SetPressedState(bool pressed) { pressed_.value = pressed; }

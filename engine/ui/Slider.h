@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
+class Slider : public Selectable, public IDragHandler {
 public:
     COMPONENT_CLONE(Slider)
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -42,6 +42,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override { UpdateVisuals(); }
 
 private:
     float Clamp(float v) const;

@@ -39,7 +39,9 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
 protected:
+    // Parts are usually wired after the component is added; Start shows the state on them.
     void OnEnable() override;
+    void Start() override { UpdateGraphic(); }
 
 private:
     void Set(bool on, bool notify);

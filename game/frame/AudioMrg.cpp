@@ -1,10 +1,10 @@
 #include "game/frame/AudioMrg.h"
 
 #include "engine/core/Engine.h"
-#include "engine/haptics/Haptics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "game/frame/AudioClipPath.h"
+#include "game/services/PublisherSdk.h"
 
 namespace game {
 namespace {
@@ -73,9 +73,9 @@ void AudioMrg::ToggleVibrate(bool active) {
 }
 
 void AudioMrg::PhoneShock() {
-    // The publisher SDK has no vibration call of its own, so the short buzz goes straight to the
-    // phone's haptics; once the SDK offers VibrateOnce, this is where it is called instead.
-    if (isVibrateActive) engine::Haptics::LightImpact();
+    // The publisher's SDK owns the phone's vibrator (and its permission), so the buzz goes
+    // through it rather than through the haptics engine.
+    if (isVibrateActive) Services::Sdk().VibrateOnce();
 }
 
 void AudioMrg::ResetStatics() {

@@ -40,7 +40,7 @@ public:
 
     static void ToggleSound(bool active);
     static void ToggleVibrate(bool active);
-    // One short vibration, when the vibration switch is on.
+    // One short vibration through the publisher's SDK, when the vibration switch is on.
     void PhoneShock();
 
     // The game calls these at its button and money effects; they are meant to be silent (the

@@ -15,6 +15,8 @@
 #include "game/frame/AudioMrg.h"
 #include "game/frame/ButtonSound.h"
 #include "game/frame/VibrateClassScript.h"
+#include "game/services/FakeServices.h"
+#include "game/services/PublisherSdk.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -147,15 +149,19 @@ TEST_F(AudioMrgTest, TheMusicStartsWithTheManagerAndLoopsForGood) {
 
 TEST_F(AudioMrgTest, WithTheSoundSwitchOffEverythingPlaysAtVolumeZero) {
     AudioMrg* mgr = StartManager();
-    AudioMrg::ToggleSound(false);
-    EXPECT_EQ(AudioListener::volume(), 0);
+    AudioMrg::isSoundActive = false;  // the switch alone: the next sound applies it
     mgr->PlaySound(AudioClipPath::game_heaven);
-    EXPECT_TRUE(mgr->IsPlaying(AudioClipPath::game_heaven));
     EXPECT_EQ(AudioListener::volume(), 0);
+    EXPECT_TRUE(mgr->IsPlaying(AudioClipPath::game_heaven));
+    EXPECT_TRUE(mgr->IsPlaying(AudioClipPath::bgm));
     EXPECT_EQ(Newest(*mgr)->effectiveVolume(), 0);
 
     AudioMrg::ToggleSound(true);
     EXPECT_EQ(Newest(*mgr)->effectiveVolume(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(AudioMrg::isSoundActive_), 1);
+    AudioMrg::ToggleSound(false);
+    EXPECT_EQ(AudioListener::volume(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(AudioMrg::isSoundActive_), 0);
 }
 
 TEST_F(AudioMrgTest, TheSwitchesSurviveARestart) {
@@ -186,12 +192,15 @@ TEST_P(AudioMrgStoredSwitchTest, OnlyAStoredOneMeansOn) {
         PlayerPrefs::SetInt(AudioMrg::isSoundActive_, *c.stored);
         PlayerPrefs::SetInt(AudioMrg::isVibrateActive_, *c.stored);
     }
+    auto sdk = std::make_unique<game::FakePublisherSdk>();
+    game::FakePublisherSdk& fake = *sdk;
+    game::Services::InstallSdk(std::move(sdk));
     AudioMrg* mgr = StartManager();
     EXPECT_EQ(AudioMrg::isSoundActive, c.on);
     EXPECT_EQ(AudioMrg::isVibrateActive, c.on);
     EXPECT_EQ(AudioListener::volume(), c.on ? 1.0f : 0.0f);
     mgr->PhoneShock();
-    EXPECT_EQ(haptics_->played.size(), c.on ? 1u : 0u);
+    EXPECT_EQ(fake.vibrations, c.on ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioMrgStoredSwitchTest,

@@ -61,15 +61,16 @@ TEST_F(PhysicsScaleTest, StandingSceneryNeverPairsUpEvenWhereItOverlaps) {
     EXPECT_GT(World().colliderCount(), 600u);
     EXPECT_EQ(World().candidatePairCount(), 0u);
 
-    // One character adds only the pairs around itself.
-    auto* runner = Character("Runner", {0, 0, 10});
+    // A character pairs only with the triggers around it, not with the floor it stands on.
+    auto* runner = Character("Runner", {0, 0, 12});  // on a coin
     Step();
-    EXPECT_GT(World().candidatePairCount(), 0u);
-    EXPECT_LE(World().candidatePairCount(), 4u);
-    EXPECT_EQ(World().touchingPairCount(), 0u);
-    runner->transform().SetPosition({0, 0, 12});  // on a coin
-    Step();
+    EXPECT_GE(World().candidatePairCount(), 1u);
+    EXPECT_LE(World().candidatePairCount(), 3u);
     EXPECT_EQ(World().touchingPairCount(), 1u);
+    runner->transform().SetPosition({0, 0, 14});  // between coins
+    Step();
+    EXPECT_LE(World().candidatePairCount(), 3u);
+    EXPECT_EQ(World().touchingPairCount(), 0u);
 }
 
 TEST_F(PhysicsScaleTest, RunningBackAndForthSettlesIntoStepsWithoutAllocations) {

@@ -2,6 +2,8 @@
 // own copy and leaves every other user of the shared one untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"

@@ -83,11 +83,14 @@ TEST(MeshPrimitivesTest, AreTheirSizeClosedAndFaceOutward) {
         {"torus", [] { return primitives::Torus(1, 0.25f, 24, 8); }, 24 * 8 * 2, {1.25f, 0.25f, 1.25f}, true, 1.05f,
          2 * kPi * kPi * 0.0625f,
          [](const Vec3& p) { return glm::normalize(Vec3(p.x, 0, p.z)); }},
-        {"wedge", [] { return primitives::Wedge({1, 1, 1}); }, 8, {0.5f, 0.5f, 0.5f}, true, 0.5f - 1e-4f, 0.5f + 1e-4f},
+        {"wedge", [] { return primitives::Wedge({1, 1, 1}); }, 8, {0.5f, 0.5f, 0.5f}, true, 0.5f - 1e-4f, 0.5f + 1e-4f,
+         [](const Vec3&) { return Vec3(0, -1.0f / 6, -1.0f / 6); }},  // its slope passes through the origin
         {"prism", [] { return primitives::Prism(1, 1, 6); }, 20, {1, 0.5f, 0.0f}, true, RegularPolygonArea(6, 1) - 1e-4f,
          RegularPolygonArea(6, 1) + 1e-4f},
-        {"plane", [] { return primitives::Plane(2, 4, 2, 3); }, 12, {1, 0, 2}, false, 0, 0},
-        {"quad", [] { return primitives::Quad(2, 1); }, 2, {1, 0.5f, 0}, false, 0, 0},
+        {"plane", [] { return primitives::Plane(2, 4, 2, 3); }, 12, {1, 0, 2}, false, 0, 0,
+         [](const Vec3& p) { return p - Vec3(0, 1, 0); }},  // faces up
+        {"quad", [] { return primitives::Quad(2, 1); }, 2, {1, 0.5f, 0}, false, 0, 0,
+         [](const Vec3& p) { return p + Vec3(0, 0, 1); }},  // faces -z
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +105,9 @@ TEST(MeshPrimitivesTest, AreTheirSizeClosedAndFaceOutward) {
         // Zero extents in the table mean "round, check against the radius only".
         ExpectNear(m.bounds().center, {0, 0, 0});
         for (int axis = 0; axis < 3; ++axis)
-            if (c.extents[axis] > 0) EXPECT_NEAR(m.bounds().extents[axis], c.extents[axis], 1e-4f) << "axis " << axis;
+            if (c.extents[axis] > 0) {
+                EXPECT_NEAR(m.bounds().extents[axis], c.extents[axis], 1e-4f) << "axis " << axis;
+            }
         auto& v = m.vertices();
         auto& idx = m.indices();
         for (size_t t = 0; t < idx.size(); t += 3) {
@@ -117,7 +122,8 @@ TEST(MeshPrimitivesTest, AreTheirSizeClosedAndFaceOutward) {
         }
     }
     // The open ones face where their comments say: ground up, cards toward a camera on -z.
-    for (auto& vert : primitives::Plane().vertices()) ExpectNear(vert.normal, {0, 1, 0});
+    Mesh plane = primitives::Plane();
+    for (auto& vert : plane.vertices()) ExpectNear(vert.normal, {0, 1, 0});
     Mesh quad = primitives::Quad();
     ExpectNear(glm::normalize(Mesh::FacetNormal(quad.vertices()[quad.indices()[0]].position,
                                                 quad.vertices()[quad.indices()[1]].position,

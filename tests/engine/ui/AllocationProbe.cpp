@@ -12,6 +12,14 @@ inline void Count() {
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
+#define DESTINY_PROBE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DESTINY_PROBE_ASAN 1
+#endif
+#endif
+
+#if defined(DESTINY_PROBE_ASAN)
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));

@@ -162,13 +162,14 @@ TEST_F(RectTransformTest, TransformScaleAndRotationApplyAroundThePivot) {
     rt->transform().SetLocalScale({1, 1, 1});
     rt->transform().SetLocalEulerAngles({0, 0, 90});
     auto c = rt->worldCorners();
-    // Turning +90° about z (left-handed, seen from the front) takes +x to -y... or +y: either way
-    // the 200-wide box now stands 200 tall from the pivot.
+    // A quarter turn about z takes +x to +y: the 200-wide box now stands 200 tall over its pivot
+    // and reaches 100 to the left.
     ExpectNear(c[0], {440, 910, 0});
-    EXPECT_NEAR(std::abs(c[3].y - 910), 200, 1e-3f);
-    EXPECT_NEAR(std::abs(c[1].x - 440), 100, 1e-3f);
-    EXPECT_TRUE(rt->ContainsScreenPoint({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}));
-    EXPECT_FALSE(rt->ContainsScreenPoint({540, 960 + 60}) && rt->ContainsScreenPoint({540, 960 - 60}));
+    ExpectNear(c[1], {340, 910, 0});
+    ExpectNear(c[2], {340, 1110, 0});
+    ExpectNear(c[3], {440, 1110, 0});
+    EXPECT_TRUE(rt->ContainsScreenPoint({400, 1000}));
+    EXPECT_FALSE(rt->ContainsScreenPoint({540, 960})) << "where it was before turning";
 }
 
 TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {

@@ -23,6 +23,11 @@ protected:
         EngineTest::SetUp();
         engine::Screen::SetResolution(1080, 1920);
         engine::Application::SetMultiTouchEnabled(true);
+        FreshUi();
+    }
+    // A new engine with the event system and an empty canvas (for tables of cases).
+    void FreshUi() {
+        StartEngine(Config());
         events = &engine::EventSystem::Install(eng());
         canvas = MakeCanvas("Canvas", 0);
     }

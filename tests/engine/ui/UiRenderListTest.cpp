@@ -1,0 +1,111 @@
+// What the renderer reads: the graphics of every canvas in draw order with their final colour
+// and screen corners; and the per-frame UI work staying off the heap once warmed up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AllocationProbe.h"
+#include "UiTestSupport.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class UiRenderListTest : public ui_test::UiTest {
+protected:
+    std::vector<std::string> Names(const std::vector<UiGraphic>& list) {
+        std::vector<std::string> out;
+        for (auto& e : list) out.push_back(e.graphic->gameObject().name());
+        return out;
+    }
+};
+
+TEST_F(UiRenderListTest, GraphicsComeBackToFrontAcrossCanvases) {
+    auto* top = MakeCanvas("top", 5);
+    Box("popup", top, {540, 960}, {100, 100});
+    auto* bg = Box("background", canvas, {540, 960}, {1080, 1920});
+    auto* row = Box("row", canvas, {540, 960}, {400, 100});
+    auto* label = CreateUiObject("label", &row->transform());
+    label->GetComponent<RectTransform>()->Stretch();
+    label->AddComponent<Text>()->text = "设置";
+    auto* badge = CreateUiObject("badge", &row->transform());
+    auto* badgeCanvas = badge->AddComponent<Canvas>();
+    badgeCanvas->overrideSorting = true;
+    badgeCanvas->sortingOrder = 9;
+    badge->AddComponent<Image>();
+    Box("footer", canvas, {540, 100}, {1080, 200});
+    Box("hidden", canvas, {0, 0}, {10, 10})->SetActive(false);
+    Box("switched off", canvas, {0, 0}, {10, 10})->GetComponent<Image>()->SetEnabled(false);
+    GameObject::Create("no rect", &canvas->transform())->AddComponent<Image>();
+
+    std::vector<UiGraphic> list;
+    UiSystem::CollectGraphics(list);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"background", "row", "label", "footer", "popup", "badge"}));
+    EXPECT_EQ(list[4].sortingOrder, 5);
+    EXPECT_EQ(list[5].canvas, badgeCanvas);
+
+    // Corners are screen pixels; colour carries the group's alpha.
+    bg->AddComponent<CanvasGroup>()->alpha = 0.25f;
+    bg->GetComponent<Image>()->color = Color(1, 1, 1, 0.5f);
+    UiSystem::CollectGraphics(list);
+    EXPECT_EQ(list[0].corners[0], Vec3(0, 0, 0));
+    EXPECT_EQ(list[0].corners[2], Vec3(1080, 1920, 0));
+    EXPECT_FLOAT_EQ(list[0].color.a, 0.125f);
+    EXPECT_TRUE(list[0].raycast);
+
+    std::vector<UiGraphic> onlyMain;
+    UiSystem::CollectGraphics(*canvas->GetComponent<Canvas>(), onlyMain);
+    EXPECT_EQ(Names(onlyMain), (std::vector<std::string>{"background", "row", "label", "footer", "badge"}));
+}
+
+TEST_F(UiRenderListTest, AFrameOfInputAndUiAllocatesNothingOnceWarm) {
+    // A screenful of buttons with labels, a slider being dragged, rich text being read.
+    for (int i = 0; i < 30; ++i) {
+        auto* b = Box("button" + std::to_string(i), canvas, {180.0f + 360 * (i % 3), 200.0f + 60 * (i / 3)}, {300, 50});
+        b->AddComponent<Button>();
+        auto* label = CreateUiObject("label", &b->transform());
+        label->GetComponent<RectTransform>()->Stretch();
+        label->AddComponent<Text>()->text = "<color=#FFD700>金币</color> ×" + std::to_string(i);
+    }
+    auto* sliderGo = Box("slider", canvas, {540, 1500}, {600, 60});
+    auto* slider = sliderGo->AddComponent<Slider>();
+    auto* fill = CreateUiObject("fill", &sliderGo->transform());
+    fill->AddComponent<Image>();
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    int changes = 0;
+    slider->onValueChanged.push_back([&changes](float) { ++changes; });
+    const Text* label = canvas->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<Text>();
+
+    std::vector<UiGraphic> drawList;
+    std::vector<TextRun> runs;
+    float x = 300;
+    auto frame = [&] {
+        InputInjector::MoveTo(x, 1500);
+        x += 1;
+        Frames(1);
+        UiSystem::CollectGraphics(drawList);
+        label->GetRuns(label->finalColor(), runs);
+        (void)events->IsPointerOverGameObject(0);
+    };
+    InputInjector::Press(x, 1500);
+    for (int i = 0; i < 10; ++i) frame();
+
+    // The probe itself sees allocations.
+    static std::vector<std::string> kept;
+    ui_test::StartCountingAllocations();
+    kept.emplace_back(64, 'x');
+    ASSERT_GT(ui_test::StopCountingAllocations(), 0);
+
+    const int before = changes;
+    ui_test::StartCountingAllocations();
+    for (int i = 0; i < 60; ++i) frame();
+    long allocations = ui_test::StopCountingAllocations();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(changes - before, 60) << "the slider really moved every frame";
+    EXPECT_EQ(runs.size(), 2u);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "game/frame/EngineModules.h"
 #include "game/services/PublisherSdk.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         sdk.channel = o.channel;
         game::Services::ConfigureDesktop(sdk);
         engine::Engine engine(config);
+        game::InstallEngineModules(engine);
         content::RegisterContent(engine);
         std::string first = o.scene.empty() ? content::kFirstScene : o.scene;
         if (!engine.HasScene(first)) {

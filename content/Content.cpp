@@ -1,8 +1,11 @@
 #include "content/Content.h"
 
+#include "content/art/Sounds.h"
+
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
+    RegisterSounds(engine);
     RegisterUiPrefabs(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);

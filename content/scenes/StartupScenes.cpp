@@ -6,7 +6,10 @@
 #include "engine/ui/Text.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LoadingScreen.h"
+#include "game/frame/AudioMrg.h"
+#include "game/frame/VibrateClassScript.h"
 #include "game/services/MediationAdManager.h"
+#include "game/services/QZAdsManager.h"
 
 namespace content {
 
@@ -19,6 +22,13 @@ void RegisterStartupScenes(engine::Engine& engine) {
         GameObject* go = GameObject::Create("GameManager");
         auto* mediation = go->AddComponent<game::MediationAdManager>();
         go->AddComponent<game::GameManager>()->mediationAdManager = mediation;
+        // The ads manager keeps itself across scene loads; sounds and haptics are needed
+        // everywhere, so they live beside it for the whole app.
+        GameObject::Create("QZAdsManager")->AddComponent<game::QZAdsManager>();
+        GameObject* services = GameObject::Create("AudioMrg");
+        engine::DontDestroyOnLoad(services);
+        services->AddComponent<game::AudioMrg>();
+        services->AddComponent<game::VibrateClassScript>();
     });
 
     engine.RegisterScene("LoadingScene", [] {

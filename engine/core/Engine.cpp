@@ -150,7 +150,7 @@ void Engine::RegisterComponent(Component* component) {
 }
 
 bool Engine::AwakeHeld(const GameObject* object) const {
-    return (object->scene_ && object->scene_->awakeHeld_);
+    return (object->scene_ && object->scene_->awakeHeld_) || (object->heldBy_ && object->heldBy_->awakeHeld_);
 }
 
 void Engine::WakeComponent(Component* comp) {
@@ -211,6 +211,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     go->sequence_ = nextSequence_++;
     go->scene_ = buildTarget_ ? buildTarget_ : active_;
+    if (go->scene_->awakeHeld_) go->heldBy_ = go->scene_;
     objects_.push_back(std::move(owned));
     if (parent) go->transform_.SetParent(parent, false);
     return go;
@@ -218,7 +219,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 
 GameObject* Engine::Find(std::string_view name) const {
     for (auto& o : objects_) {
-        if (!o->alive() || o->destroyPending_ || !o->scene_ || o->scene_->awakeHeld_) continue;
+        if (!o->alive() || o->destroyPending_ || !o->scene_ || AwakeHeld(o.get())) continue;
         if (o->name() == name && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
@@ -462,7 +463,8 @@ void Engine::ReleaseScene(Scene* scene) {
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject* go = objects_[i].get();
-        if (go->scene_ != scene || !go->alive()) continue;
+        if ((go->scene_ != scene && go->heldBy_ != scene) || !go->alive()) continue;
+        go->heldBy_ = nullptr;
         std::vector<Component*> comps;
         for (auto& c : go->components_) comps.push_back(c.get());
         for (Component* c : comps) WakeComponent(c);

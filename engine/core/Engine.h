@@ -140,6 +140,8 @@ public:
     void OnComponentDisabled(Component* component);
     void RegisterComponent(Component* component);
     void AssignScene(GameObject* object, Scene* scene);
+    // Built into a scene that has not been activated yet: not live, not found by searches.
+    bool AwakeHeld(const GameObject* object) const;
 
 private:
     void RunStarts();
@@ -155,7 +157,6 @@ private:
     void ReleaseScene(Scene* scene);
     void UnloadScene(Scene* scene);
     void Reap();
-    bool AwakeHeld(const GameObject* object) const;
     GameObject* CloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map);
     void FlushPendingAwake(size_t from);
     Scene* NewScene(const std::string& name);

@@ -19,8 +19,8 @@ GameObject* GameObject::Find(std::string_view name) { return Engine::Get().Find(
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (auto& o : Engine::Get().objects())
-        if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() && o->scene_ &&
-            o->scene_->isLoaded())
+        if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() &&
+            !Engine::Get().AwakeHeld(o.get()))
             return o.get();
     return nullptr;
 }
@@ -28,8 +28,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (auto& o : Engine::Get().objects())
-        if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() && o->scene_ &&
-            o->scene_->isLoaded())
+        if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() &&
+            !Engine::Get().AwakeHeld(o.get()))
             out.push_back(o.get());
     return out;
 }

@@ -101,6 +101,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
+    Scene* heldBy_ = nullptr;  // built into a scene that has not woken yet, even if moved out of it
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -1,10 +1,17 @@
 #include "game/frame/AppState.h"
 
+#include "engine/haptics/Haptics.h"
+#include "engine/render/Light.h"
+#include "game/frame/AudioMrg.h"
+#include "game/frame/ExitDialog.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/SceneLevelManager.h"
+#include "game/frame/SROptions.h"
 #include "game/frame/UIManager.h"
+#include "game/frame/VibrateClassScript.h"
+#include "game/services/NativeAds.h"
 #include "game/services/PublisherSdk.h"
 #include "game/services/QZAdsManager.h"
 
@@ -18,6 +25,15 @@ void ResetAppState() {
     SceneLevelManager::Reset();
     Services::Reset();
     QZAdsManager::ResetStatics();
+    QZPushItem::currentQZPushItem.Reset();
+    QZPushItem::popWindowsNum = 0;
+    AudioMrg::ResetStatics();
+    VibrateClassScript::ResetStatics();
+    SROptions::ResetStatics();
+    ExitView::IsShowing = false;
+    ExitView::tmpTimeScale = 1;
+    engine::Haptics::Reset();
+    engine::RenderSettings::Reset();
 }
 
 }  // namespace game

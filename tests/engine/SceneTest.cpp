@@ -147,4 +147,25 @@ TEST_F(SceneTest, PreferencesReachTheDiskAtEverySceneChangeAndAtQuit) {
     EXPECT_EQ(onDisk.GetString("lastTimeEnterGameToday", "0001-01-01"), "2026-12-22");
 }
 
+TEST_F(SceneTest, AnObjectMadePersistentWhileItsSceneIsBuiltWakesWithTheScene) {
+    eng().RegisterScene("Boot", [] {
+        auto* go = GameObject::Create("services");
+        DontDestroyOnLoad(go);
+        go->AddComponent<Marker>()->value = 5;  // set before Awake, as in any builder
+    });
+    eng().RegisterScene("Next", [] {});
+    auto op = eng().LoadSceneAsync("Boot");
+    op->allowSceneActivation = false;
+    Frames(3);
+    EXPECT_EQ(GameObject::Find("services"), nullptr) << "held with its scene";
+    op->allowSceneActivation = true;
+    Frames(1);
+    auto* services = GameObject::Find("services");
+    ASSERT_NE(services, nullptr);
+    EXPECT_TRUE(services->GetComponent<Marker>()->awoken);
+    eng().LoadScene("Next");
+    Frames(1);
+    EXPECT_NE(GameObject::Find("services"), nullptr) << "and it survives the next load";
+}
+
 }  // namespace

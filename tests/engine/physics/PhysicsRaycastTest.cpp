@@ -115,6 +115,12 @@ TEST_F(PhysicsRaycastTest, ProbesSeeAMovedColliderAfterTheNextStepOrASync) {
     const Case cases[] = {
         {"nothing yet", [](auto&) {}, false},
         {"a fixed step", [](auto& f) { f.Step(); }, true},
+        {"a fixed step after another mirror cleared hasChanged",
+         [](auto& f) {
+             GameObject::Find("Block")->transform().hasChanged = false;
+             f.Step();
+         },
+         true},
         {"an explicit sync", [](auto&) { Physics::SyncTransforms(); }, true},
         {"auto sync", [](auto&) { Physics::SetAutoSyncTransforms(true); }, true},
         {"a reshaped collider is seen at once",
@@ -127,8 +133,7 @@ TEST_F(PhysicsRaycastTest, ProbesSeeAMovedColliderAfterTheNextStepOrASync) {
         Step();
         block->transform().SetPosition({0, 0, 10});
         c.afterMove(*this);
-        RaycastHit hit;
-        bool hitsNew = Physics::Raycast({0, 5, 10}, {0, -1, 0}, hit);
+        bool hitsNew = Physics::Raycast({0, 5, 10}, {0, -1, 0});
         bool hitsOld = Physics::Raycast({0, 5, 0}, {0, -1, 0});
         EXPECT_EQ(hitsNew, c.seesNewPlace);
         EXPECT_EQ(hitsOld, !c.seesNewPlace);
@@ -240,6 +245,7 @@ TEST_F(BoxColliderTest, FollowsAParentThatMovesAfterwards) {
     Step();
     parent->transform().SetPosition({0, 0, 20});
     Step();
+    EXPECT_TRUE(child->transform().hasChanged) << "left set for the other mirrors";
     RaycastHit hit;
     for (float z : {20.0f, 25.0f}) {
         ASSERT_TRUE(Physics::Raycast({0, 10, z}, {0, -1, 0}, hit)) << z;

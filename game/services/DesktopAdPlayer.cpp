@@ -1,9 +1,55 @@
 #include "game/services/DesktopAdPlayer.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/services/EventLog.h"
 
 namespace game {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+engine::RectTransform* Box(const std::string& name, engine::Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
+                           Vec2 position, Vec2 size) {
+    auto* rect = engine::CreateUiObject(name, parent)->GetComponent<engine::RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::Image* Fill(engine::RectTransform* rect, Color color) {
+    auto* image = rect->gameObject().AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+}
+
+engine::Text* Label(engine::RectTransform* rect, const std::string& text, int size, Color color) {
+    auto* t = rect->gameObject().AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+const char* TitleFor(const DesktopAdPlayer::Showing& ad) {
+    if (ad.kind == DesktopAdKind::Rewarded) return "激励视频（桌面模拟）";
+    if (ad.kind == DesktopAdKind::Interstitial) return "插屏广告（桌面模拟）";
+    if (ad.position == "privacy_policy") return "隐私政策";
+    if (ad.position == "user_agreement") return "用户协议";
+    return "更多游戏";
+}
+
+}  // namespace
 
 DesktopAdPlayer* DesktopAdPlayer::Find() {
     engine::GameObject* go = engine::GameObject::Find("DesktopSdkOverlay");
@@ -14,13 +60,58 @@ DesktopAdPlayer& DesktopAdPlayer::Get() {
     if (DesktopAdPlayer* p = Find()) return *p;
     engine::GameObject* go = engine::GameObject::Create("DesktopSdkOverlay");
     engine::DontDestroyOnLoad(go);
-    return *go->AddComponent<DesktopAdPlayer>();
+    auto* player = go->AddComponent<DesktopAdPlayer>();
+    player->BuildOverlay();
+    return *player;
+}
+
+void DesktopAdPlayer::BuildOverlay() {
+    auto* canvas = gameObject().AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 1000;  // above every game panel, as the SDK's own views are
+    gameObject().AddComponent<engine::CanvasScaler>();
+    gameObject().AddComponent<engine::RectTransform>();
+
+    auto* card = Box("AdCard", &transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Fill(card, Color(0.06f, 0.06f, 0.10f, 0.92f));  // takes every tap while an ad shows
+    title_ = Label(Box("Title", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {960, 140}), "", 72,
+                   Color::White());
+    detail_ = Label(Box("Detail", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {960, 220}), "", 56,
+                    Color(0.85f, 0.9f, 1.0f));
+    auto* close = Box("CloseButton", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {420, 140});
+    Fill(close, Color(1.0f, 0.32f, 0.34f));
+    Label(Box("Text", &close->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "关闭", 60, Color::White());
+    closeButton_ = close->gameObject().AddComponent<engine::Button>();
+    closeButton_->AddListener([this] { Close(); });
+    card_ = &card->gameObject();
+    card_->SetActive(false);
+
+    auto* banner = Box("Banner", &transform(), {0, 0}, {1, 0}, {0, 90}, {0, 180});
+    Fill(banner, Color(0.95f, 0.95f, 0.98f, 0.95f));
+    Label(Box("Text", &banner->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "横幅广告（桌面模拟）", 44,
+          Color(0.3f, 0.3f, 0.4f));
+    banner_ = &banner->gameObject();
+    banner_->SetActive(false);
+}
+
+void DesktopAdPlayer::RefreshOverlay() {
+    if (!card_) return;
+    const Showing* ad = current();
+    card_->SetActive(ad != nullptr);
+    if (ad) {
+        title_->text = TitleFor(*ad);
+        if (ad->kind == DesktopAdKind::Page)
+            detail_->text = "桌面版的说明页";
+        else
+            detail_->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, ad->remaining)))) + " 秒";
+    }
+    banner_->SetActive(openPlacements.count("banner") > 0);
 }
 
 void DesktopAdPlayer::Show(Showing ad) {
     if (ad.kind == DesktopAdKind::Interstitial && ad.remaining <= 0) ad.remaining = kInterstitialSeconds;
     EventLog::Append({{"kind", "sdk_ad_shown"}, {"position", ad.position}});
     queue_.push_back(std::move(ad));
+    RefreshOverlay();
 }
 
 void DesktopAdPlayer::Close() {
@@ -29,17 +120,46 @@ void DesktopAdPlayer::Close() {
     Finish(queue_.front().kind == DesktopAdKind::Rewarded ? AdResult::Failed : AdResult::Success);
 }
 
+void DesktopAdPlayer::OpenPlacement(const std::string& position, engine::RectTransform* rect) {
+    openPlacements.insert(position);
+    EventLog::Append({{"kind", "sdk_ad_shown"}, {"position", position}});
+    if (rect) {
+        // A placeholder frame inside the rectangle the game gave, so it moves with its panel.
+        auto* frame = Box("NativeAd " + position, &rect->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        Fill(frame, Color(0.92f, 0.92f, 0.96f, 0.9f))->raycastTarget = false;
+        Label(Box("Text", &frame->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "原生广告", 40,
+              Color(0.35f, 0.35f, 0.45f));
+        nativeFrames_.emplace_back(position, &frame->gameObject());
+    }
+    RefreshOverlay();
+}
+
+void DesktopAdPlayer::ClosePlacement(const std::string& position) {
+    openPlacements.erase(position);
+    for (auto& [pos, frame] : nativeFrames_)
+        if (pos == position && frame) engine::Destroy(frame.get());
+    std::erase_if(nativeFrames_, [&](auto& entry) { return entry.first == position || !entry.second; });
+    EventLog::Append({{"kind", "sdk_ad_closed"}, {"position", position}});
+    RefreshOverlay();
+}
+
 void DesktopAdPlayer::Update() {
     if (queue_.empty()) return;
     Showing& ad = queue_.front();
-    if (ad.kind == DesktopAdKind::Page) return;
-    ad.remaining -= engine::Time::unscaledDeltaTime();
-    if (ad.remaining <= 1e-4f) Finish(AdResult::Success);  // frame times do not add up exactly
+    if (ad.kind != DesktopAdKind::Page) {
+        ad.remaining -= engine::Time::unscaledDeltaTime();
+        if (ad.remaining <= 1e-4f) {  // frame times do not add up exactly
+            Finish(AdResult::Success);
+            return;
+        }
+    }
+    RefreshOverlay();
 }
 
 void DesktopAdPlayer::Finish(AdResult result) {
     Showing ad = std::move(queue_.front());
     queue_.pop_front();
+    RefreshOverlay();
     static const char* names[] = {"NotReady", "Success", "Failed"};
     EventLog::Append({{"kind", "sdk_ad_result"}, {"position", ad.position}, {"result", names[static_cast<int>(result) + 1]}});
     if (ad.callback) {

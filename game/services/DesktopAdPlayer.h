@@ -6,9 +6,18 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/services/PublisherSdk.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -37,6 +46,8 @@ public:
 
     // Banner and native-ad frames are drawn by the overlay while their position is open.
     std::set<std::string> openPlacements;
+    void OpenPlacement(const std::string& position, engine::RectTransform* rect);
+    void ClosePlacement(const std::string& position);
 
     static constexpr float kInterstitialSeconds = 2.0f;
 
@@ -45,7 +56,15 @@ protected:
 
 private:
     void Finish(AdResult result);
+    void BuildOverlay();
+    void RefreshOverlay();
     std::deque<Showing> queue_;
+    // What the player sees: a full-screen card for videos, interstitials and pages, a strip
+    // for the banner, and placeholder frames inside the rectangles of native ads.
+    engine::Ref<engine::GameObject> card_, banner_;
+    engine::Ref<engine::Text> title_, detail_;
+    engine::Ref<engine::Button> closeButton_;
+    std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> nativeFrames_;
 };
 
 }  // namespace game

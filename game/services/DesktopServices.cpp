@@ -36,8 +36,7 @@ public:
 
     void ShowAdAt(const std::string& position, AdCallback callback) override {
         if (position == "banner") {
-            DesktopAdPlayer::Get().openPlacements.insert(position);
-            EventLog::Append({{"kind", "sdk_ad_shown"}, {"position", position}});
+            DesktopAdPlayer::Get().OpenPlacement(position, nullptr);
             if (callback) callback(AdResult::Success, AdInfo{position, "desktop"});
             return;
         }
@@ -53,13 +52,17 @@ public:
         DesktopAdPlayer::Get().Show(std::move(ad));
     }
     bool IsAdReadyAt(const std::string& position) override { return !position.empty(); }
-    void ShowNativeAdIn(engine::RectTransform*, const std::string& position) override { OpenPlacement(position); }
-    void ShowNativeAdInWhenReady(engine::RectTransform*, const std::string& position) override {
-        OpenPlacement(position);
+    void ShowNativeAdIn(engine::RectTransform* rect, const std::string& position) override {
+        DesktopAdPlayer::Get().OpenPlacement(position, rect);
+    }
+    void ShowNativeAdInWhenReady(engine::RectTransform* rect, const std::string& position) override {
+        DesktopAdPlayer::Get().OpenPlacement(position, rect);  // a desktop "ad" is always loaded
     }
     void CloseAdAt(const std::string& position) override {
-        if (auto* player = DesktopAdPlayer::Find()) player->openPlacements.erase(position);
-        EventLog::Append({{"kind", "sdk_ad_closed"}, {"position", position}});
+        if (auto* player = DesktopAdPlayer::Find())
+            player->ClosePlacement(position);
+        else
+            EventLog::Append({{"kind", "sdk_ad_closed"}, {"position", position}});
     }
 
     // The desktop store front has no exit dialog of its own: the game shows its own.
@@ -97,10 +100,6 @@ private:
         ad.position = page;
         ad.kind = DesktopAdKind::Page;
         DesktopAdPlayer::Get().Show(std::move(ad));
-    }
-    static void OpenPlacement(const std::string& position) {
-        DesktopAdPlayer::Get().openPlacements.insert(position);
-        EventLog::Append({{"kind", "sdk_ad_shown"}, {"position", position}});
     }
 };
 

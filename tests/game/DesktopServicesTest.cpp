@@ -3,6 +3,9 @@
 
 #include <fstream>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/services/DesktopAdPlayer.h"
 #include "game/services/EventLog.h"
 #include "game/services/FakeServices.h"
@@ -129,6 +132,28 @@ TEST_F(DesktopServicesTest, SelfInGameReportResetsTheRunFlags) {
     auto& second = fakes.sdk->events[1].attributes;
     EXPECT_EQ(second.at("god"), "0");
     EXPECT_EQ(second.at("double"), "0");
+}
+
+TEST_F(DesktopServicesTest, TheOverlayShowsTheCountdownAndItsCloseButtonCancelsTheVideo) {
+    std::vector<AdResult> results;
+    SdkAds::ShowAdAt("skin_mfzs", [&](AdResult r, const AdInfo&) { results.push_back(r); });
+    Frames(61);  // a little over a second of the three
+    auto* overlay = engine::GameObject::Find("DesktopSdkOverlay");
+    ASSERT_NE(overlay, nullptr);
+    auto* detail = overlay->transform().Find("AdCard/Detail")->gameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(detail->text, "2 秒");
+    overlay->transform().Find("AdCard/CloseButton")->gameObject().GetComponent<engine::Button>()->Click();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], AdResult::Failed);
+    EXPECT_FALSE(overlay->transform().Find("AdCard")->gameObject().activeSelf());
+
+    // A native ad is drawn as a frame inside the rectangle the game gives, until closed.
+    auto* holder = engine::CreateUiObject("holder")->GetComponent<engine::RectTransform>();
+    SdkAds::ShowNativeAdIn(holder, "load_msg");
+    EXPECT_NE(holder->transform().Find("NativeAd load_msg"), nullptr);
+    SdkAds::CloseAdAt("load_msg");
+    Frames(1);
+    EXPECT_EQ(holder->transform().Find("NativeAd load_msg"), nullptr);
 }
 
 }  // namespace

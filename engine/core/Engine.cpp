@@ -253,55 +253,49 @@ void Engine::FlushPendingAwake(size_t from) {
     for (Component* c : batch) WakeComponent(c);
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-    size_t mark = pendingAwake_.size();
-    ++instantiateDepth_;
-    GameObject* copy = nullptr;
-    try {
-        CloneMap map;
-        copy = CloneHierarchy(original, nullptr, map);
-        copy->SetName(original.name() + "(Clone)");
-        copy->VisitHierarchy(true, [&](const GameObject& go) {
-            for (auto& c : go.components_) c->RemapReferences(map);
-            return true;
-        });
-        if (parent) {
-            if (worldPositionStays) {
-                copy->transform_.SetPosition(original.transform_.position());
-                copy->transform_.SetRotation(original.transform_.rotation());
-            }
-            copy->transform_.SetParent(parent, worldPositionStays);
-        } else {
-            copy->transform_.SetPosition(original.transform_.position());
-            copy->transform_.SetRotation(original.transform_.rotation());
-        }
-    } catch (...) {
-        --instantiateDepth_;
-        FlushPendingAwake(mark);
-        throw;
+// Objects made inside Instantiate wake when it returns, after the builder has set their
+// fields; nested Instantiates wake their own objects first.
+class Engine::DeferredAwake {
+public:
+    explicit DeferredAwake(Engine& engine) : engine_(engine), mark_(engine.pendingAwake_.size()) {
+        ++engine_.instantiateDepth_;
     }
-    --instantiateDepth_;
-    FlushPendingAwake(mark);
+    ~DeferredAwake() {
+        --engine_.instantiateDepth_;
+        engine_.FlushPendingAwake(mark_);
+    }
+    DeferredAwake(const DeferredAwake&) = delete;
+    DeferredAwake& operator=(const DeferredAwake&) = delete;
+
+private:
+    Engine& engine_;
+    size_t mark_;
+};
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    DeferredAwake scope(*this);
+    CloneMap map;
+    GameObject* copy = CloneHierarchy(original, nullptr, map);
+    copy->SetName(original.name() + "(Clone)");
+    copy->VisitHierarchy(true, [&](const GameObject& go) {
+        for (auto& c : go.components_) c->RemapReferences(map);
+        return true;
+    });
+    if (!parent || worldPositionStays) {
+        copy->transform_.SetPosition(original.transform_.position());
+        copy->transform_.SetRotation(original.transform_.rotation());
+    }
+    if (parent) copy->transform_.SetParent(parent, worldPositionStays);
     return copy;
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
     if (!prefab.build) throw std::runtime_error("prefab " + prefab.path + " has no builder");
-    size_t mark = pendingAwake_.size();
-    ++instantiateDepth_;
-    GameObject* root = nullptr;
-    try {
-        root = prefab.build();
-        if (!root) throw std::runtime_error("prefab " + prefab.path + " built nothing");
-        root->SetName(root->name() + "(Clone)");
-        if (parent) root->transform_.SetParent(parent, worldPositionStays);
-    } catch (...) {
-        --instantiateDepth_;
-        FlushPendingAwake(mark);
-        throw;
-    }
-    --instantiateDepth_;
-    FlushPendingAwake(mark);
+    DeferredAwake scope(*this);
+    GameObject* root = prefab.build();
+    if (!root) throw std::runtime_error("prefab " + prefab.path + " built nothing");
+    root->SetName(root->name() + "(Clone)");
+    if (parent) root->transform_.SetParent(parent, worldPositionStays);
     return root;
 }
 

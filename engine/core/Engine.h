@@ -159,6 +159,7 @@ private:
     void Reap();
     GameObject* CloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map);
     void FlushPendingAwake(size_t from);
+    class DeferredAwake;
     Scene* NewScene(const std::string& name);
 
     EngineConfig config_;

@@ -5,6 +5,7 @@
 #include "game/frame/AudioMrg.h"
 #include "game/frame/ExitDialog.h"
 #include "game/frame/ModelManager.h"
+#include "game/level/AllGameSceneData.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/SceneLevelManager.h"
@@ -34,6 +35,7 @@ void ResetAppState() {
     ExitView::tmpTimeScale = 1;
     engine::Haptics::Reset();
     engine::RenderSettings::Reset();
+    AllGameSceneData::Clear();
 }
 
 }  // namespace game

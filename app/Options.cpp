@@ -18,12 +18,42 @@ double ParseNumber(const std::string& flag, const std::string& text) {
     return v;
 }
 
+void ParseSize(const std::string& text, Options& o) {
+    auto x = text.find_first_of("xX");
+    auto bad = [&] { return std::invalid_argument("--size needs WIDTHxHEIGHT in pixels, not '" + text + "'"); };
+    if (x == std::string::npos) throw bad();
+    std::string w = text.substr(0, x), h = text.substr(x + 1);
+    auto whole = [&](const std::string& part) {
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 5) throw bad();
+        return std::stoi(part);
+    };
+    o.width = whole(w);
+    o.height = whole(h);
+    if (o.width < 16 || o.height < 16) throw std::invalid_argument("--size must be at least 16x16");
+    o.sizeGiven = true;
+}
+
+ScreenshotRequest ParseScreenshot(const std::string& text) {
+    ScreenshotRequest r;
+    r.path = text;
+    // The last '@' followed by a number is the time; other '@'s belong to the path.
+    if (auto at = text.rfind('@'); at != std::string::npos && at + 1 < text.size()) {
+        std::string when = text.substr(at + 1);
+        if (when.find_first_not_of("0123456789.") == std::string::npos) {
+            r.path = text.substr(0, at);
+            r.seconds = ParseNumber("--screenshot", when);
+        }
+    }
+    if (r.path.empty()) throw std::invalid_argument("--screenshot needs a file name");
+    return r;
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: destiny [--headless] [--seconds S] [--frames N] [--fixed-dt S] [--seed N]\n"
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
-           "               [--channel NAME]\n";
+           "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n";
 }
 
 std::string DefaultDataDir() {
@@ -64,6 +94,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 o.channel = next();
                 if (o.channel.empty()) throw std::invalid_argument("--channel needs a name");
             }
+            else if (flag == "--size") ParseSize(next(), o);
+            else if (flag == "--screenshot") o.screenshots.push_back(ParseScreenshot(next()));
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);
         }

@@ -7,6 +7,13 @@
 
 namespace app {
 
+// `--screenshot PATH[@SECONDS]`: without a time, at the end of the run (or after 1 s when the
+// run has no end).
+struct ScreenshotRequest {
+    std::string path;
+    std::optional<double> seconds;
+};
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;
@@ -18,6 +25,9 @@ struct Options {
     std::string reportPath;
     std::string scene;  // start in this scene instead of the first one (development)
     std::string channel = "desktop";  // the store channel the desktop SDK reports
+    int width = 540, height = 960;     // the window (or offscreen surface), --size WxH
+    bool sizeGiven = false;
+    std::vector<ScreenshotRequest> screenshots;
 };
 
 // Parses argv; on a bad flag returns nullopt and writes why into `error`.

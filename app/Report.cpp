@@ -41,6 +41,10 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["timings"] = {{"wall_seconds", wallSeconds}};
     r["cpu_frame_ms"] = {{"median", Percentile(frameMs_, 0.5)}, {"p99", Percentile(frameMs_, 0.99)}};
     r["objects"] = engine.objects().size();
+    auto maximum = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+    r["rendered_frames"] = drawCalls_.size();
+    r["draw_calls"] = {{"median", Percentile(drawCalls_, 0.5)}, {"max", maximum(drawCalls_)}};
+    r["triangles"] = {{"median", Percentile(triangles_, 0.5)}, {"max", maximum(triangles_)}};
 
     namespace fs = std::filesystem;
     fs::path target(path);

@@ -12,6 +12,11 @@ public:
     RunReport();
     ~RunReport();
     void AddFrameTime(double cpuMs) { frameMs_.push_back(cpuMs); }
+    // Of a frame that was drawn (headless runs without screenshots draw none).
+    void AddRenderStats(int drawCalls, long long triangles) {
+        drawCalls_.push_back(drawCalls);
+        triangles_.push_back(static_cast<double>(triangles));
+    }
     // Writes atomically; returns false (and logs) when it cannot.
     bool Write(const std::string& path, engine::Engine& engine, double wallSeconds) const;
 
@@ -20,6 +25,7 @@ private:
     int errors_ = 0;
     std::vector<std::string> errorTexts_;
     std::vector<double> frameMs_;
+    std::vector<double> drawCalls_, triangles_;
 };
 
 }  // namespace app

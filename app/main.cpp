@@ -1,15 +1,23 @@
 // destiny: runs the game. Headless runs use a fixed frame time so that every run with the same
-// flags and seed plays out the same.
+// flags and seed plays out the same; with --screenshot they also render, offscreen.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/Options.h"
+#include "app/Platform.h"
 #include "app/Report.h"
+#include "app/Screenshots.h"
 #include "content/Content.h"
+#include "content/scenes/RenderTestScene.h"
+#include "engine/audio/sdl/SdlAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/haptics/sdl/SdlHaptics.h"
+#include "engine/ui/EventSystem.h"
 #include "game/frame/EngineModules.h"
 #include "game/services/PublisherSdk.h"
 
@@ -18,12 +26,33 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
 
-bool ShouldStop(const app::Options& o, engine::Engine& e) {
+bool ShouldStop(const app::Options& o, engine::Engine& e, const app::ScreenshotPlan& shots) {
     if (interrupted || e.quitRequested()) return true;
     if (o.frames && e.clock().frameCount >= *o.frames) return true;
     if (o.seconds && e.clock().unscaledTime + 1e-9 >= *o.seconds) return true;
+    // A headless run that is only there for its pictures ends once it has them.
+    if (o.headless && !o.frames && !o.seconds && !shots.empty() && shots.allTaken()) return true;
     return false;
 }
+
+// Sleeps until the next frame is due at the game's target rate (60 unless it asks otherwise).
+class FramePacer {
+public:
+    void Wait() {
+        int fps = engine::Application::targetFrameRate();
+        if (fps <= 0) fps = 60;
+        auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto now = Clock::now();
+        next_ += period;
+        // Far behind (a stall, a breakpoint): start afresh rather than rush to catch up.
+        if (next_ < now - period) next_ = now;
+        std::this_thread::sleep_until(next_);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point next_ = Clock::now();
+};
 
 }  // namespace
 
@@ -39,7 +68,24 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // A headless run draws nothing unless it is asked for pictures; then it draws offscreen.
+    bool rendering = !o.headless || !o.screenshots.empty();
+    std::unique_ptr<app::Platform> platform;
+    if (rendering) {
+        platform = app::Platform::Open(o, error);
+        if (!platform) {
+            std::fprintf(stderr, "destiny: %s: %s\n", o.headless ? "cannot render offscreen" : "cannot open a window",
+                         error.c_str());
+            if (!o.headless) std::fputs("destiny: run with --headless to play without a display\n", stderr);
+            return 1;
+        }
+    } else if (o.sizeGiven) {
+        engine::gl::Viewport v = engine::gl::Letterbox(o.width, o.height, 9.0f / 16.0f);
+        engine::Screen::SetResolution(v.width, v.height);
+    }
+
     app::RunReport report;
+    app::ScreenshotPlan shots(o.screenshots, o.seconds.has_value() || o.frames.has_value());
     engine::EngineConfig config;
     config.dataDir = o.dataDir;
     config.resourcesDir = o.resourcesDir.empty() ? DESTINY_RESOURCES_DIR : o.resourcesDir;
@@ -52,17 +98,26 @@ int main(int argc, char** argv) {
         game::Services::ConfigureDesktop(sdk);
         engine::Engine engine(config);
         game::InstallEngineModules(engine);
+        if (!o.headless) {
+            // Sound and rumble on a real desktop; headless runs keep the silent and logging ones.
+            engine::InstallSdlAudio(engine);
+            engine::InstallSdlHaptics();
+            engine::EventSystem::Install(engine);
+        }
         content::RegisterContent(engine);
+        content::RegisterRenderTestScene(engine);
+        if (platform) platform->Install(engine);
         std::string first = o.scene.empty() ? content::kFirstScene : o.scene;
         if (!engine.HasScene(first)) {
             std::fprintf(stderr, "destiny: no scene named '%s'\n", first.c_str());
             return 2;
         }
         engine.LoadScene(first);
-        if (!o.headless) engine::Log::Info("no window yet: the game runs paced at 60 fps without a display");
 
+        FramePacer pacer;
         auto frameStart = std::chrono::steady_clock::now();
-        while (!ShouldStop(o, engine)) {
+        while (!ShouldStop(o, engine, shots)) {
+            if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
             auto t0 = std::chrono::steady_clock::now();
             double dt = o.headless ? o.fixedDt : std::chrono::duration<double>(t0 - frameStart).count();
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
@@ -70,8 +125,15 @@ int main(int argc, char** argv) {
             engine.Tick(dt);
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            if (!o.headless) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+            if (platform) {
+                const auto& s = platform->renderer()->stats();
+                report.AddRenderStats(s.drawCalls, s.triangles);
+                shots.AfterFrame(engine.clock().unscaledTime, ShouldStop(o, engine, shots), *platform->renderer());
+                platform->Present();
+            }
+            if (!o.headless) pacer.Wait();
         }
+        if (!shots.Finish()) status = 1;
         // The report describes the running game, so it is taken before the objects go.
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (!o.reportPath.empty() && !report.Write(o.reportPath, engine, wall)) status = 1;

@@ -1,14 +1,17 @@
 #include "content/Content.h"
 
+#include "content/art/Art.h"
 #include "content/art/Sounds.h"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
     RegisterSounds(engine);
+    RegisterArt(engine);
     RegisterUiPrefabs(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);
+    RegisterArtShowcase(engine);
 }
 
 }  // namespace content

@@ -10,6 +10,8 @@ void RegisterContent(engine::Engine& engine);
 void RegisterStartupScenes(engine::Engine& engine);
 void RegisterLevelScene(engine::Engine& engine);
 void RegisterUiPrefabs(engine::Engine& engine);
+// "Art Showcase": every pose of the runner and every wing skin, for looking at the art.
+void RegisterArtShowcase(engine::Engine& engine);
 
 // The name of the scene the app opens first.
 inline constexpr const char* kFirstScene = "StartScene";

@@ -27,6 +27,7 @@ void BuildCurtain(engine::Transform* root) {
     // The curtain covers scene changes even while the game is paused.
     animator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
     clouds->gameObject().AddComponent<game::SceneLoadingPanel>()->animator = animator;
+    BuildCurtainClouds(clouds->transform(), *animator);
     holder->gameObject().SetActive(false);
 }
 

@@ -1,0 +1,192 @@
+#include "app/Platform.h"
+
+#include <SDL2/SDL.h>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputBackend.h"
+
+namespace app {
+namespace {
+
+constexpr float kPortrait = 9.0f / 16.0f;
+
+engine::KeyCode MapKey(SDL_Keycode k) {
+    using engine::KeyCode;
+    // Keys that type a character share its code with ours (see KeyCode.h).
+    if (k > 0 && k < 128) return static_cast<KeyCode>(k);
+    switch (k) {
+        case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back button
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_INSERT: return KeyCode::Insert;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_LGUI: return KeyCode::LeftCommand;
+        case SDLK_RGUI: return KeyCode::RightCommand;
+        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+        case SDLK_MENU: return KeyCode::Menu;
+        default: break;
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    return KeyCode::None;
+}
+
+int MapButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::Open(const Options& o, std::string& error) {
+    engine::gl::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.offscreen = o.headless;
+    w.resizable = true;
+    w.swapInterval = 0;  // we pace the frames ourselves (and honour the game's target rate)
+    auto window = engine::gl::GlWindow::Open(w, error);
+    if (!window) return nullptr;
+    std::unique_ptr<Platform> p(new Platform());
+    p->window_ = std::move(window);
+    engine::Log::Info(std::string(o.headless ? "rendering offscreen with " : "rendering with ") + p->window_->description());
+    SDL_StopTextInput();  // until a text field asks for the keyboard
+    return p;
+}
+
+Platform::~Platform() = default;
+
+void Platform::Install(engine::Engine& engine) {
+    renderer_ = &engine.AddModule<engine::gl::GlRenderer>();
+    Resize();
+}
+
+void Platform::Resize() {
+    window_->DrawableSize(drawableWidth_, drawableHeight_);
+    int ww = 0, wh = 0;
+    window_->WindowSize(ww, wh);
+    pixelsPerPoint_ = ww > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(ww) : 1.0f;
+    viewport_ = engine::gl::Letterbox(drawableWidth_, drawableHeight_, kPortrait);
+    engine::Screen::SetResolution(viewport_.width, viewport_.height);
+    if (renderer_) renderer_->SetTarget(drawableWidth_, drawableHeight_, viewport_);
+}
+
+void Platform::ToGame(float windowX, float windowY, float& x, float& y) const {
+    int top = drawableHeight_ - (viewport_.y + viewport_.height);  // the viewport's top edge, y down
+    x = windowX * pixelsPerPoint_ - static_cast<float>(viewport_.x);
+    y = windowY * pixelsPerPoint_ - static_cast<float>(top);
+}
+
+void Platform::ApplySleepSetting() {
+    int want = static_cast<int>(engine::Screen::sleepTimeout());
+    if (want == sleepApplied_) return;
+    if (engine::Screen::sleepTimeout() == engine::SleepTimeout::NeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+    sleepApplied_ = want;
+}
+
+bool Platform::PumpEvents(engine::Engine& engine) {
+    auto& input = engine::InputBackend::Get();
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: Resize(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: input.QueueCancelAll(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!minimized_) engine.SendApplicationPause(true);
+                        minimized_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        if (minimized_) engine.SendApplicationPause(false);
+                        minimized_ = false;
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                input.QueueCancelAll();
+                engine.SendApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: engine.SendApplicationPause(false); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // Input already has the finger
+                int button = MapButton(e.button.button);
+                if (button < 0) break;
+                float x, y;
+                ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+                input.QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, x, y);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                float x, y;
+                ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+                input.QueueMouseMove(x, y);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 0, wh = 0;
+                window_->WindowSize(ww, wh);
+                float x, y;
+                ToGame(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x, y);
+                auto action = e.type == SDL_FINGERDOWN ? engine::TouchAction::Down
+                              : e.type == SDL_FINGERUP ? engine::TouchAction::Up
+                                                       : engine::TouchAction::Move;
+                input.QueueTouch(static_cast<std::int64_t>(e.tfinger.fingerId), action, x, y);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                engine::KeyCode key = MapKey(e.key.keysym.sym);
+                if (key != engine::KeyCode::None)
+                    input.QueueKey(key, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (textInput_) input.QueueText(e.text.text);
+                break;
+            default: break;
+        }
+    }
+    if (input.textInputWanted() != textInput_) {
+        textInput_ = input.textInputWanted();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    ApplySleepSetting();
+    return open;
+}
+
+void Platform::Present() { window_->Swap(); }
+
+}  // namespace app

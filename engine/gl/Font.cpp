@@ -1,0 +1,76 @@
+#include "engine/gl/Font.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine::gl {
+
+struct Font::Info {
+    stbtt_fontinfo font{};
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+Font::Font() : info_(std::make_unique<Info>()) {}
+Font::~Font() = default;
+
+std::string Font::DefaultPath() {
+    if (const char* env = std::getenv("DESTINY_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
+
+bool Font::Load(const std::string& path, std::string& error) {
+    loaded_ = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the font " + path;
+        return false;
+    }
+    data_.assign(std::istreambuf_iterator<char>(in), {});
+    int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset)) {
+        error = "not a TrueType font: " + path;
+        return false;
+    }
+    stbtt_GetFontVMetrics(&info_->font, &info_->ascent, &info_->descent, &info_->lineGap);
+    loaded_ = true;
+    return true;
+}
+
+Font::VMetrics Font::Metrics(float pixelSize) const {
+    if (!loaded_) return {pixelSize * 0.9f, -pixelSize * 0.25f, 0};
+    float s = stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
+    return {info_->ascent * s, info_->descent * s, info_->lineGap * s};
+}
+
+Font::GlyphBox Font::Box(char32_t codepoint, float pixelSize) const {
+    GlyphBox box;
+    if (!loaded_) return box;
+    float s = stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
+    int glyph = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info_->font, glyph, &advance, &bearing);
+    box.advance = static_cast<float>(advance) * s;
+    stbtt_GetGlyphBitmapBox(&info_->font, glyph, s, s, &box.x0, &box.y0, &box.x1, &box.y1);
+    return box;
+}
+
+void Font::Rasterize(char32_t codepoint, float pixelSize, std::uint8_t* out, int width, int height, int stride) const {
+    if (!loaded_) return;
+    float s = stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
+    int glyph = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+    stbtt_MakeGlyphBitmap(&info_->font, out, width, height, stride, s, s, glyph);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,71 @@
+#pragma once
+// The OpenGL renderer (GL 3.3 core, or GLES 3.0 on a phone): sky dome or clear colour, lit
+// meshes with fog, sorted transparencies, particles, sprites and world text, image effects,
+// then the UI over everything. It is an engine module: install it with a GL context current
+// and it draws each frame in OnRender; the app presents the frame afterwards.
+//
+//   auto window = engine::gl::GlWindow::Open(options, error);
+//   auto& renderer = engine.AddModule<engine::gl::GlRenderer>();
+//   renderer.SetTarget(drawableWidth, drawableHeight, gameViewport);
+//
+// Draws are batched: UI quads, glyphs and sprites share atlas pages and go out together in
+// canvas order; small meshes of one material are merged on the CPU into one draw; big meshes are
+// uploaded once (again when their version changes) and drawn by reference.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine::gl {
+
+struct RenderStats {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    int uiDrawCalls = 0;
+    int sceneDrawCalls = 0;
+    int cameras = 0;
+    int meshUploads = 0;  // meshes (re)uploaded this frame
+};
+
+// Where the game is drawn in the context's framebuffer, in pixels, origin bottom-left.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The largest rectangle of `aspect` (width / height) centred in a `width` × `height` area.
+Viewport Letterbox(int width, int height, float aspect);
+
+class GlRenderer : public EngineModule {
+public:
+    // Needs a current context. Throws std::runtime_error when a shader does not build or the
+    // font cannot be read.
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The framebuffer's size and the part of it the game fills; the rest is cleared black.
+    void SetTarget(int framebufferWidth, int framebufferHeight, Viewport game);
+    const Viewport& viewport() const;
+
+    void OnRender() override { RenderFrame(); }
+    // Draws the whole frame into the framebuffer now.
+    void RenderFrame();
+    // What the last frame cost.
+    const RenderStats& stats() const;
+    std::int64_t framesRendered() const;
+
+    // The game viewport of the last frame, RGBA rows from the top, alpha opaque.
+    void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // The same, as a PNG. False (and `error` says why) when it cannot be written.
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::gl

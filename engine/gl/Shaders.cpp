@@ -1,0 +1,265 @@
+#include "engine/gl/Shaders.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace engine::gl {
+namespace {
+
+// Premultiplied alpha throughout: textures are stored premultiplied, shaders return
+// premultiplied colour, and blending is (1, 1 - srcAlpha) or (1, 1) for additive.
+// Fog: x mode (0 off, 1 linear, 2 exponential, 3 exponential squared), y start, z end, w density.
+const char* kFogFunction = R"(
+uniform vec4 uFogColor;
+uniform vec4 uFogParams;
+uniform float uAdditive;
+float FogAmount(float d) {
+    if (uFogParams.x < 0.5) return 0.0;
+    if (uFogParams.x < 1.5) return clamp((d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    float k = uFogParams.w * d;
+    if (uFogParams.x < 2.5) return 1.0 - exp(-k);
+    return 1.0 - exp(-k * k);
+}
+vec4 ApplyFog(vec4 c, float d) {
+    float f = FogAmount(d);
+    if (uAdditive > 0.5) return vec4(c.rgb * (1.0 - f), c.a);
+    return vec4(mix(c.rgb, uFogColor.rgb * c.a, f), c.a);
+}
+)";
+
+const char* kLitVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTexST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _Yellow;
+uniform float _Invert;
+uniform float uTinted;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    // "Standard" multiplies the painted vertex colours by _Color; "Tinted" (the characters)
+    // floods them with _Color as _Yellow goes from 0 to 1.
+    vec4 tint = uTinted > 0.5 ? vec4(mix(vColor.rgb, _Color.rgb, _Yellow), vColor.a) : vColor * _Color;
+    vec4 c = texture(_MainTex, vUv) * vec4(tint.rgb * tint.a, tint.a);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * diffuse;
+    // "_Invert" blends toward the negative picture (premultiplied: alpha minus colour).
+    c.rgb = mix(c.rgb, vec3(c.a) - c.rgb, _Invert);
+    fragColor = ApplyFog(c, distance(vWorld, uCameraPos));
+}
+)";
+
+const char* kQuadVertex = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kQuadFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _Invert;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUv) * vColor * vec4(_Color.rgb * _Color.a, _Color.a);
+    c.rgb = mix(c.rgb, vec3(c.a) - c.rgb, _Invert);
+    fragColor = ApplyFog(c, distance(vWorld, uCameraPos));
+}
+)";
+
+// A triangle that covers the screen, from gl_VertexID alone (no buffers).
+const char* kFullScreenVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
+    // Pale at the horizon, deepening toward the zenith.
+    float t = smoothstep(-0.02, 0.32, dir.y);
+    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, t), 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(
+in vec2 vNdc;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _Invert;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vNdc * 0.5 + 0.5);
+    c.rgb = mix(c.rgb, vec3(1.0) - c.rgb, _Invert);
+    fragColor = vec4(c.rgb * _Color.rgb, 1.0);
+}
+)";
+
+GLuint Compile(const char* name, GLenum stage, const std::string& source) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("the ") + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                                 " shader does not compile: " + log.data());
+    }
+    return shader;
+}
+
+}  // namespace
+
+std::string ShaderPreamble(bool gles, bool fragment) {
+    if (!gles) return "#version 330 core\n";
+    std::string s = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    if (fragment) s += "precision mediump sampler2D;\n";
+    return s;
+}
+
+Program BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, ShaderPreamble(gles, false) + vertexBody);
+    GLuint fs = 0;
+    try {
+        fs = Compile(name, GL_FRAGMENT_SHADER, ShaderPreamble(gles, true) + fragmentBody);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindAttribLocation(p.id, kPosition, "aPosition");
+    glBindAttribLocation(p.id, kNormal, "aNormal");
+    glBindAttribLocation(p.id, kUv, "aUv");
+    glBindAttribLocation(p.id, kColor, "aColor");
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(p.id, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+        glGetProgramInfoLog(p.id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        glDeleteProgram(p.id);
+        throw std::runtime_error(std::string("the ") + name + " shaders do not link: " + log.data());
+    }
+    return p;
+}
+
+void LitProgram::Build(bool gles) {
+    std::string fragment = std::string(kFogFunction) + kLitFragment;
+    static_cast<Program&>(*this) = BuildProgram("lit", kLitVertex, fragment.c_str(), gles);
+    viewProj = Uniform("uViewProj");
+    model = Uniform("uModel");
+    normalMatrix = Uniform("uNormalMatrix");
+    texST = Uniform("uTexST");
+    mainTex = Uniform("_MainTex");
+    color = Uniform("_Color");
+    yellow = Uniform("_Yellow");
+    invert = Uniform("_Invert");
+    tinted = Uniform("uTinted");
+    lightDir = Uniform("uLightDir");
+    lightColor = Uniform("uLightColor");
+    ambient = Uniform("uAmbient");
+    cameraPos = Uniform("uCameraPos");
+    fogColor = Uniform("uFogColor");
+    fogParams = Uniform("uFogParams");
+    additive = Uniform("uAdditive");
+}
+
+void QuadProgram::Build(bool gles) {
+    std::string fragment = std::string(kFogFunction) + kQuadFragment;
+    static_cast<Program&>(*this) = BuildProgram("quad", kQuadVertex, fragment.c_str(), gles);
+    viewProj = Uniform("uViewProj");
+    mainTex = Uniform("_MainTex");
+    color = Uniform("_Color");
+    invert = Uniform("_Invert");
+    cameraPos = Uniform("uCameraPos");
+    fogColor = Uniform("uFogColor");
+    fogParams = Uniform("uFogParams");
+    additive = Uniform("uAdditive");
+}
+
+void SkyProgram::Build(bool gles) {
+    static_cast<Program&>(*this) = BuildProgram("sky", kFullScreenVertex, kSkyFragment, gles);
+    forward = Uniform("uForward");
+    right = Uniform("uRight");
+    up = Uniform("uUp");
+    top = Uniform("uTop");
+    bottom = Uniform("uBottom");
+}
+
+void BlitProgram::Build(bool gles) {
+    static_cast<Program&>(*this) = BuildProgram("blit", kFullScreenVertex, kBlitFragment, gles);
+    mainTex = Uniform("_MainTex");
+    color = Uniform("_Color");
+    invert = Uniform("_Invert");
+}
+
+}  // namespace engine::gl

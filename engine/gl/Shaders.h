@@ -1,0 +1,51 @@
+#pragma once
+// The renderer's shader programs. Sources are written once in the subset GLSL 3.30 core and
+// GLSL ES 3.00 share; the version line (and, on GLES, the precision lines) is chosen when the
+// program is built, from the context we run on.
+#include <string>
+
+#include "engine/gl/GlApi.h"
+
+namespace engine::gl {
+
+// Vertex attribute slots, bound by name before linking so every program agrees.
+enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
+
+struct Program {
+    GLuint id = 0;
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+// Compiles and links; throws std::runtime_error with the driver's log when it cannot.
+Program BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, bool gles);
+// The version (and precision) preamble for this context.
+std::string ShaderPreamble(bool gles, bool fragment);
+
+// Meshes: one directional light (none for the "Unlit" shaders), ambient, fog, an optional
+// "_MainTex", and the art's colour rules: "Standard" is vertex colour × "_Color", "Tinted" is
+// mix(vertex colour, "_Color", "_Yellow"); "_Invert" blends toward the negative.
+struct LitProgram : Program {
+    GLint viewProj, model, normalMatrix, texST, mainTex, color, yellow, invert, tinted;
+    GLint lightDir, lightColor, ambient, cameraPos, fogColor, fogParams, additive;
+    void Build(bool gles);
+};
+
+// Flat pictures: sprites, glyphs, particles, and the whole UI. Vertex colours carry the tint.
+struct QuadProgram : Program {
+    GLint viewProj, mainTex, color, invert, cameraPos, fogColor, fogParams, additive;
+    void Build(bool gles);
+};
+
+// The sky dome: a gradient by elevation behind everything.
+struct SkyProgram : Program {
+    GLint forward, right, up, top, bottom;
+    void Build(bool gles);
+};
+
+// Image effects: a full-screen copy through "_Color" and "_Invert".
+struct BlitProgram : Program {
+    GLint mainTex, color, invert;
+    void Build(bool gles);
+};
+
+}  // namespace engine::gl

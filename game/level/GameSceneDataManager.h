@@ -1,0 +1,122 @@
+#pragma once
+// Builds one level into the level scene from its record: a frame "SceneDataBase" with one
+// group child per kind of object, every object placed from its record (world position and
+// rotation, local scale, then filed under its group keeping that placement) and its script
+// handed its data. Places the wings along the road and a set drawn at random around the end,
+// and rebuilds them all when the player picks another wing skin.
+//
+// The end of the level is "ElseFolder/End Game Object", whose child "end" carries a terminal
+// point: either form (the staircase TerminalPoint or the fork TerminalPointScript) is found
+// through their base. A level chooses its own end model by registering one under
+// "ElseFolder/End Game Object <level name>" (EndObjectModel); levels without one share the
+// common model. The copy is named "End Game Object" either way.
+//
+// Every model a level names must exist, and the frame must carry every group: a missing one
+// stops the build with a LevelBuildError naming the resource; what was built stays in the scene.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "game/frame/ResourcesManager.h"
+#include "game/level/GameSceneData.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+class ParticleEffect;
+}  // namespace engine
+
+namespace game {
+
+class TerminalPointBase;
+
+// A level that cannot be built: a model, a material, a group or a part of a model is missing.
+class LevelBuildError : public std::runtime_error {
+public:
+    LevelBuildError(std::string resource, const std::string& message)
+        : std::runtime_error(message), resource_(std::move(resource)) {}
+    // What was missing: "ElseFolder/Door", "SceneDataBase/Pool", ...
+    const std::string& resource() const { return resource_; }
+
+private:
+    std::string resource_;
+};
+
+// What the loader built an object from, beyond what the object's own scripts keep: the model's
+// name and the loader's own additions. The authoring capture reads it back.
+class LevelPiece : public engine::Component {
+public:
+    COMPONENT_CLONE(LevelPiece)
+    void RemapReferences(const engine::CloneMap& map) override { map.Remap(addedBox); }
+
+    std::string model;                     // the model's name in its folder
+    std::vector<std::string> materials;    // road pieces: the material names, in slot order
+    engine::Ref<engine::BoxCollider> addedBox;  // road pieces: the volume the loader added
+    int kind = 0;                          // the record's type value (wing, pool, box kinds)
+    int placedChildren = 0;                // pools: children placed from the record
+    bool endWing = false;                  // wings: one of the end set
+};
+
+class GameSceneDataManager {
+public:
+    static constexpr const char* kFrameModel = "SceneDataBase";
+    static constexpr const char* kEndModel = "End Game Object";
+    static constexpr const char* kEndHolderName = "终点翅膀放这里";
+    static constexpr const char* kVideo3Level = "Scene Data video3";
+
+    // Folder of the level files inside the authoring project; Save writes under the app's
+    // data folder followed by this path.
+    std::string configPath = "/Tovik Project Folder/Resources/ConfigFolder/";
+    engine::Ref<engine::Transform> sdBase;          // the level's frame "SceneDataBase"
+    std::shared_ptr<const GameSceneData> gsData;    // the record being built
+    std::vector<engine::Ref<engine::ParticleEffect>> MoveClouds;  // drifting clouds, file order
+    std::vector<engine::Ref<engine::GameObject>> wings;           // road wings, then end wings
+    engine::Ref<engine::Transform> end_wingBase;    // holder of the end wings
+    engine::Ref<engine::Transform> end_GameObject;  // "End Game Object"
+    EndGameData endGameData;
+
+    // Builds the level `fileName` with wing skin `wingID`. Throws LevelBuildError (a missing
+    // model or group) or DataFileError (a missing or damaged level file).
+    void Read(const std::string& fileName, int wingID);
+    // Replaces every wing: the road wings in the skin `wingID` and a freshly drawn end set.
+    void CreateWings(int wingID);
+
+    // An asset from the resource loader's cache (`isInstantiate` false), or a new copy of a
+    // model in the scene (InstantiateObject). A missing one fails naming "<Folder>/<name>".
+    template <class T> static std::shared_ptr<T> LoadObject(ResourcesType type, const std::string& name) {
+        auto asset = ResourcesManager::Load<T>(type, name);
+        if (!asset) throw Missing(type, name);
+        return asset;
+    }
+    static engine::GameObject* InstantiateObject(ResourcesType type, const std::string& name);
+
+    // The end model of level `fileName`: its own "End Game Object <fileName>" when the content
+    // has one, else "End Game Object".
+    static std::string EndObjectModel(const std::string& fileName);
+
+    // Reads the built scene back into a record (authoring): every object still standing, with
+    // its current placement and its script's data. Parts the game keeps but does not build
+    // (columns) come from the record that was read.
+    GameSceneData Capture() const;
+    // Writes `gameSceneData` as indented JSON to <data folder><configPath><fileName>, replacing
+    // an earlier file of that name in one step (a failed write leaves the old file whole).
+    // Never writes into the resources. Returns the path written. A file name that could leave
+    // the folder, or an engine without a data folder, fails.
+    std::string Save(const std::string& fileName, const GameSceneData& gameSceneData) const;
+
+    // The terminal point of the built level (on the end object's child "end").
+    TerminalPointBase* terminalPoint() const;
+
+private:
+    static LevelBuildError Missing(ResourcesType type, const std::string& name);
+    engine::Transform& Group(const char* name) const;
+    engine::GameObject* PlaceWing(const WingData& data, int wingID, engine::Transform& parent, bool endWing);
+
+    std::string fileName_;
+};
+
+}  // namespace game

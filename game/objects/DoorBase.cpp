@@ -1,0 +1,125 @@
+#include "game/objects/DoorBase.h"
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Sprite.h"
+#include "game/level/GameSceneDataManager.h"
+#include "game/objects/AssetSources.h"
+
+namespace game {
+
+void DoorScript::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(doorBase);
+    map.Remap(titleText);
+    map.Remap(RewardsSprite);
+}
+
+void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base) {
+    _ID = id;
+    doorData = data;
+    doorBase = base;
+    if (titleText) titleText->text = data.titleText;
+    loadedSprite_ = data.spriteName.empty()
+                        ? nullptr
+                        : ResourcesManager::Load<engine::Sprite>(ResourcesType::Sprite, data.spriteName);
+    loadedSpriteName_ = data.spriteName;
+    if (!loadedSprite_ && !data.spriteName.empty())
+        engine::Log::Warningf("door \"", data.titleText, "\": no picture Sprite/", data.spriteName);
+    if (RewardsSprite) RewardsSprite->sprite = loadedSprite_;
+}
+
+const DoorData& DoorScript::GetDoorData() {
+    if (titleText) doorData.titleText = titleText->text;
+    if (RewardsSprite) {
+        const auto& shown = RewardsSprite->sprite;
+        if (shown && shown == loadedSprite_)
+            doorData.spriteName = loadedSpriteName_;
+        else if (shown)
+            doorData.spriteName = shown->name;
+        // No picture shown: a missing picture keeps its name, so saving does not lose it.
+    }
+    return doorData;
+}
+
+void DoorBase::RemapReferences(const engine::CloneMap& map) {
+    for (auto& door : doorScripts) map.Remap(door);
+    map.Remap(titleText);
+    map.Remap(entityDoor);
+    // The rewards live outside the pair; a copy of the pair shares none of them.
+    getRewards.clear();
+}
+
+void DoorBase::SetDoorBaseData(const DoorBaseData& data) {
+    if (data.doorDatas.size() < 2)
+        throw std::runtime_error("door \"" + data.titleText + "\": the record holds " +
+                                 std::to_string(data.doorDatas.size()) + " doors, a pair needs 2");
+    if (doorScripts.size() < 2 || !doorScripts[0] || !doorScripts[1])
+        throw std::runtime_error("door model \"" + gameObject().name() + "\" does not carry two doors");
+    if (!entityDoor) throw std::runtime_error("door model \"" + gameObject().name() + "\" has no door body");
+
+    if (titleText) titleText->text = data.titleText;
+    doorScripts[0]->SetDoorData(0, data.doorDatas[0], this);
+    doorScripts[1]->SetDoorData(1, data.doorDatas[1], this);
+    getRewards.clear();
+    data.transformData.GetTransfor(transform());
+    data.doorTransformData.GetTransfor(*entityDoor);
+    for (const auto& reward : data.rewardsDatas) {
+        engine::GameObject* copy = GameSceneDataManager::InstantiateObject(ResourcesType::ElseFolder, reward.name);
+        getRewards.emplace_back(&copy->transform());
+        reward.transformData.GetTransfor(copy->transform());
+    }
+    if (data.doorDatas[0].titleText.find(kTurnedTitle) != std::string::npos)
+        entityDoor->SetLocalEulerAngles(entityDoor->localEulerAngles() + engine::Vec3(0, -180, 0));
+}
+
+namespace {
+
+// The name a reward model is filed under: its mesh's name up to the first blank.
+std::string RewardName(const engine::Transform& reward) {
+    const auto* renderer = reward.gameObject().GetComponent<engine::MeshRenderer>();
+    if (!renderer) renderer = reward.gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!renderer || !renderer->mesh) return reward.gameObject().name();
+    const std::string& mesh = renderer->mesh->name;
+    return mesh.substr(0, mesh.find(' '));
+}
+
+}  // namespace
+
+DoorBaseData DoorBase::GetDoorBaseData() {
+    DoorBaseData data;
+    if (titleText) data.titleText = titleText->text;
+    data.transformData.SetTransfor(transform());
+    for (auto& door : doorScripts)
+        if (door) data.doorDatas.push_back(door->GetDoorData());
+    if (entityDoor) {
+        data.doorTransformData.SetTransfor(*entityDoor);
+        // Applying turned a smoking door's body round; the record holds it unturned, or every
+        // save would turn it once more.
+        if (!data.doorDatas.empty() && data.doorDatas[0].titleText.find(kTurnedTitle) != std::string::npos) {
+            engine::Quat parent = entityDoor->parent() ? entityDoor->parent()->rotation() : engine::Quat(1, 0, 0, 0);
+            engine::Quat unturned = parent * engine::math::Euler(0, 180, 0) * entityDoor->localRotation();
+            data.doorTransformData.rotation.SetQuaternion(glm::normalize(unturned));
+        }
+    }
+    const bool lust = !data.doorDatas.empty() && data.doorDatas[0].situationalState == SituationalState::色欲;
+    for (auto& reward : getRewards) {
+        if (!reward) continue;
+        DoorRewardsData entry;
+        entry.name = lust ? "nv" : RewardName(*reward);
+        entry.transformData.SetTransfor(*reward);
+        data.rewardsDatas.push_back(std::move(entry));
+    }
+    return data;
+}
+
+const DoorData& DoorBase::GetDoorData() {
+    if (doorID < 0 || doorID >= static_cast<std::int32_t>(doorScripts.size()) || !doorScripts[doorID])
+        throw std::runtime_error("door pair \"" + gameObject().name() + "\": no door has been entered");
+    return doorScripts[doorID]->doorData;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// A choice-door pair and its two doors: the data side. The loader hands each pair its record
+// (SetDoorBaseData) right after creating it from "ElseFolder/Door"; the authoring tool reads
+// the pair back into a record (GetDoorBaseData) when it saves a level from a built scene.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/level/GameSceneData.h"
+
+namespace engine {
+class TextMesh;
+class SpriteRenderer;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class DoorBase;
+
+// One door of a pair, a child of the pair.
+class DoorScript : public engine::Component {
+public:
+    COMPONENT_CLONE(DoorScript)
+    void RemapReferences(const engine::CloneMap& map) override;
+
+    std::int32_t _ID = 0;
+    // The door's own copy of its record: capturing writes into it, and the level cache that the
+    // record came from must stay as the file said.
+    DoorData doorData;
+    engine::Ref<DoorBase> doorBase;
+    engine::Ref<engine::TextMesh> titleText;           // the deed's title
+    engine::Ref<engine::SpriteRenderer> RewardsSprite;  // the deed's picture
+    bool isTriggerEnter = false;
+    bool isTriggerExit = false;
+
+    // Keeps the three values, shows the title and the picture "Sprite/<spriteName>".
+    void SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base);
+    // The record with the title and picture the door shows now.
+    const DoorData& GetDoorData();
+
+private:
+    // The picture SetDoorData loaded and the name it was loaded by: a picture is named in the
+    // files by its resource name, which the sprite itself need not carry.
+    std::shared_ptr<engine::Sprite> loadedSprite_;
+    std::string loadedSpriteName_;
+};
+
+// The pair, on the root of the "Door" model.
+class DoorBase : public engine::Component {
+public:
+    COMPONENT_CLONE(DoorBase)
+    void RemapReferences(const engine::CloneMap& map) override;
+
+    // The text that, in the first door's title, turns the door body round.
+    static constexpr const char* kTurnedTitle = "吸烟";
+
+    std::vector<engine::Ref<DoorScript>> doorScripts;  // first and second door
+    engine::Ref<engine::TextMesh> titleText;            // the pair's title
+    engine::Ref<engine::Transform> entityDoor;          // the visible frame
+    std::vector<engine::Ref<engine::Transform>> getRewards;
+    std::int32_t doorID = -1;
+
+    // Applies a record to a freshly built pair. A record or a model with fewer than two doors
+    // fails with an error naming what is short, before anything is changed.
+    void SetDoorBaseData(const DoorBaseData& data);
+    DoorBaseData GetDoorBaseData();
+
+    // The record of the door entered first (valid once doorID is set).
+    const DoorData& GetDoorData();
+};
+
+}  // namespace game

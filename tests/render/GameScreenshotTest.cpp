@@ -1,0 +1,131 @@
+// The real `destiny` command rendering offscreen: its screenshots and its draw-call report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    nlohmann::json report;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    int DistinctColours() const {
+        std::set<unsigned> seen;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        return static_cast<int>(seen.size());
+    }
+};
+
+class GameScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("destiny-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    GameRun Destiny(const std::string& flags) {
+        fs::path report = dir_ / "report.json", out = dir_ / "output.txt";
+        fs::remove(report);
+        std::string command = std::string("'") + DESTINY_BINARY + "' --headless --data-dir '" + (dir_ / "data").string() +
+                              "' --report '" + report.string() + "' " + flags + " > '" + out.string() + "' 2>&1";
+        GameRun run;
+        int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream o(out);
+        run.output.assign(std::istreambuf_iterator<char>(o), {});
+        std::ifstream r(report);
+        if (r) run.report = nlohmann::json::parse(r, nullptr, false);
+        return run;
+    }
+
+    Picture Load(const std::string& name) {
+        Picture p;
+        int channels = 0;
+        unsigned char* data = stbi_load((dir_ / name).string().c_str(), &p.width, &p.height, &channels, 3);
+        if (data) {
+            p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+            stbi_image_free(data);
+        }
+        return p;
+    }
+    std::string Path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+
+    fs::path dir_;
+};
+
+// Shots while the start-up curtain closes and while it opens again over the first level.
+TEST_F(GameScreenshotTest, TheRunningGameIsNeverBlankAndReportsItsDrawCalls) {
+    GameRun run =
+        Destiny("--seconds 3 --screenshot " + Path("closing.png") + "@0.5 --screenshot " + Path("opening.png") + "@1.5");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name : {"closing.png", "opening.png"}) {
+        Picture p = Load(name);
+        ASSERT_EQ(p.width, 540) << name << "\n" << run.output;
+        ASSERT_EQ(p.height, 960) << name;
+        EXPECT_GT(p.DistinctColours(), 1) << name << " is blank";
+    }
+    ASSERT_TRUE(run.report.is_object()) << run.output;
+    EXPECT_EQ(run.report["rendered_frames"].get<int>(), 180);
+    EXPECT_GT(run.report["draw_calls"]["max"].get<double>(), 0);
+    EXPECT_LT(run.report["draw_calls"]["max"].get<double>(), 150);
+    EXPECT_GT(run.report["triangles"]["max"].get<double>(), 0);
+    EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+}
+
+TEST_F(GameScreenshotTest, AFullSceneStaysUnderTheDrawBudgetAndRepeatsExactly) {
+    std::string flags = "--scene RenderTest --size 360x640 --seconds 1.5 --screenshot ";
+    GameRun a = Destiny(flags + Path("a.png") + "@1");
+    GameRun b = Destiny(flags + Path("b.png") + "@1");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    Picture pa = Load("a.png"), pb = Load("b.png");
+    ASSERT_EQ(pa.width, 360);
+    ASSERT_EQ(pa.height, 640);
+    EXPECT_GT(pa.DistinctColours(), 200) << "sky, fog, lit facets, text";
+    EXPECT_TRUE(pa.rgb == pb.rgb) << "the same flags give the same picture";
+    EXPECT_LT(a.report["draw_calls"]["max"].get<double>(), 150);
+    EXPECT_GT(a.report["triangles"]["median"].get<double>(), 1000);
+}
+
+TEST_F(GameScreenshotTest, OddWindowSizesAreLetterboxedAndLateShotsAreAnError) {
+    GameRun wide = Destiny("--frames 10 --size 400x400 --screenshot " + Path("wide.png"));
+    ASSERT_EQ(wide.exitCode, 0) << wide.output;
+    Picture p = Load("wide.png");
+    EXPECT_EQ(p.width, 225) << "the game keeps 9:16 inside the window";
+    EXPECT_EQ(p.height, 400);
+
+    GameRun late = Destiny("--seconds 0.5 --screenshot " + Path("late.png") + "@2");
+    EXPECT_NE(late.exitCode, 0);
+    EXPECT_NE(late.output.find("was not taken"), std::string::npos) << late.output;
+    EXPECT_FALSE(fs::exists(dir_ / "late.png"));
+}
+
+}  // namespace

@@ -339,8 +339,8 @@ engine::GameObject* ItemWithMesh(const char* name, engine::Transform* root, cons
 void BuildItems(engine::GameObject& runner) {
     engine::Transform* root = &runner.transform();
     // Upper angel wings: the big pair, raised; lower: a smaller pair swept down under them.
-    auto* upper = BuildWingPair(kRunnerItemNames[0], WingKind::Angel, 0, 0.34f, root);
-    auto* lower = BuildWingPair(kRunnerItemNames[1], WingKind::Angel, 0, 0.22f, root);
+    auto* upper = BuildWingPair(kRunnerItemNames[0], WingKind::Angel, 0, 0.52f, root);
+    auto* lower = BuildWingPair(kRunnerItemNames[1], WingKind::Angel, 0, 0.34f, root);
     auto* halo = ItemWithMesh(kRunnerItemNames[2], root, HaloMesh(), GoldMaterial());
     auto* devil = BuildWingPair(kRunnerItemNames[3], WingKind::Devil, 0, 0.36f, root);
     auto* tail = ItemWithMesh(kRunnerItemNames[4], root, TailMesh(), WingMaterial());
@@ -353,8 +353,8 @@ void BuildItems(engine::GameObject& runner) {
         f->flap = flap;
         f->flapsPerSecond = rate;
     };
-    wings(upper, 28, 22, 12, 1.3f);
-    wings(lower, 40, -38, 8, 1.3f);
+    wings(upper, 24, 16, 12, 1.3f);
+    wings(lower, 34, -44, 8, 1.3f);
     wings(devil, 30, 10, 16, 1.8f);
     lower->GetComponent<Flutter>()->phase = 0.12f;
     // The halo floats and turns slowly; the tail swishes. Their holders' "Model" moves, so
@@ -448,8 +448,8 @@ const std::array<RunnerBoneRest, kRunnerBoneCount>& RunnerSkeleton() {
 const std::array<RunnerItemMount, kRunnerItemNames.size()>& RunnerItemMounts() {
     using B = RunnerBone;
     static const std::array<RunnerItemMount, kRunnerItemNames.size()> mounts = {{
-        {kRunnerItemNames[0], B::Torso, {0, 0.17f, -0.07f}, {0, 0, 0}},
-        {kRunnerItemNames[1], B::Torso, {0, 0.09f, -0.07f}, {0, 0, 0}},
+        {kRunnerItemNames[0], B::Torso, {0, 0.16f, -0.075f}, {0, 0, 0}},
+        {kRunnerItemNames[1], B::Torso, {0, 0.1f, -0.07f}, {0, 0, 0}},
         {kRunnerItemNames[2], B::Head, {0, 0.39f, -0.012f}, {-12, 0, 0}},
         {kRunnerItemNames[3], B::Torso, {0, 0.15f, -0.07f}, {0, 0, 0}},
         {kRunnerItemNames[4], B::Hips, {0, -0.005f, -0.07f}, {0, 0, 0}},
@@ -524,14 +524,17 @@ void RegisterRunnerArt(engine::Engine& engine) {
     res.meshes.Register("Runner/Halo", HaloMesh());
     res.meshes.Register("Runner/Tail", TailMesh());
     res.meshes.Register("Runner/Horns", HornsMesh());
-    auto registerLook = [&](const std::string& path, const RunnerLook& look) {
+    // The two default looks' part meshes are registered for reuse; the presets' are built the
+    // first time one is instantiated, so start-up does not pay for looks a run never shows.
+    for (Sex sex : {Sex::Male, Sex::Female}) {
+        RunnerLook look = DefaultRunnerLook(sex);
+        std::string path = "Runner/" + look.name;
         const PartMeshes& meshes = MeshesFor(look);
         for (size_t i = 0; i < kRunnerBoneCount; ++i) res.meshes.Register(path + "/" + kRunnerBoneNames[i], meshes[i]);
         res.RegisterPrefab(path, [look] { return BuildRunner(look); });
-    };
-    registerLook("Runner/Male", DefaultRunnerLook(Sex::Male));
-    registerLook("Runner/Female", DefaultRunnerLook(Sex::Female));
-    for (const RunnerLook& look : RunnerPresets()) registerLook("Runner/" + look.name, look);
+    }
+    for (const RunnerLook& look : RunnerPresets())
+        res.RegisterPrefab("Runner/" + look.name, [look] { return BuildRunner(look); });
 }
 
 }  // namespace content

@@ -399,7 +399,7 @@ void GlRenderer::Impl::CollectGarbage() {
 
 // ---- drawing recorded commands -------------------------------------------------------------
 
-void GlRenderer::Impl::Execute(const std::vector<DrawCmd>& list, const Stream& meshes_, const Stream& quads,
+void GlRenderer::Impl::Execute(const std::vector<DrawCmd>& list, const Stream& batches, const Stream& quads,
                                const Mat4& viewProj, const Vec3& cameraPos, bool ui) {
     GLuint program = 0;
     GLuint vao = 0;
@@ -472,7 +472,7 @@ void GlRenderer::Impl::Execute(const std::vector<DrawCmd>& list, const Stream& m
             glUniform4f(lit.texST, c.texST.x, c.texST.y, c.texST.z, c.texST.w);
             glUniformMatrix4fv(lit.model, 1, GL_FALSE, &c.model[0][0]);
             glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, &c.normalMatrix[0][0]);
-            GLuint want = c.type == CmdType::StaticMesh ? c.gpu->vao : meshes_.vao;
+            GLuint want = c.type == CmdType::StaticMesh ? c.gpu->vao : batches.vao;
             if (vao != want) glBindVertexArray(vao = want);
         }
         glActiveTexture(GL_TEXTURE0);

@@ -139,7 +139,7 @@ struct GlRenderer::Impl {
 
     // ScenePass.cpp
     void RenderCamera(Camera& camera, bool first);
-    void CollectItems(Camera& camera, const Mat4& viewProj, const Vec3& cameraPos, bool withNumbers);
+    void CollectItems(Camera& camera, const Vec3& cameraPos, bool withNumbers);
     void BuildCommands(Camera& camera);
     void AddMesh(const SceneItem& item);
     void AddSprite(const SceneItem& item);

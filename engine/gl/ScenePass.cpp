@@ -165,7 +165,7 @@ void GlRenderer::Impl::RenderCamera(Camera& camera, bool first) {
     fogParams = Vec4(mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
     frustum = FrustumPlanes(viewProj);
 
-    CollectItems(camera, viewProj, cameraPos, &camera == Camera::main());
+    CollectItems(camera, cameraPos, &camera == Camera::main());
     BuildCommands(camera);
     meshStream.Upload(meshVertices.data(), meshVertices.size() * sizeof(MeshVertex), meshIndices);
     quadStream.Upload(quadVertices.data(), quadVertices.size() * sizeof(QuadVertex), quadIndices);
@@ -186,7 +186,7 @@ void GlRenderer::Impl::RenderCamera(Camera& camera, bool first) {
     BindScreen();
 }
 
-void GlRenderer::Impl::CollectItems(Camera& camera, const Mat4&, const Vec3& cameraPos, bool withNumbers) {
+void GlRenderer::Impl::CollectItems(Camera& camera, const Vec3& cameraPos, bool withNumbers) {
     items.clear();
     std::uint32_t sequence = 0;
     auto push = [&](SceneItem item, const Vec3& center) {

@@ -126,6 +126,12 @@ TEST_F(GameScreenshotTest, OddWindowSizesAreLetterboxedAndLateShotsAreAnError) {
     EXPECT_NE(late.exitCode, 0);
     EXPECT_NE(late.output.find("was not taken"), std::string::npos) << late.output;
     EXPECT_FALSE(fs::exists(dir_ / "late.png"));
+
+    for (const char* bad : {"--size 540", "--size 10x10", "--size wide", "--screenshot", "--screenshot @3"}) {
+        GameRun r = Destiny(std::string("--frames 1 ") + bad);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;
+    }
 }
 
 }  // namespace

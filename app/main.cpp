@@ -17,7 +17,6 @@
 #include "engine/core/Screen.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/haptics/sdl/SdlHaptics.h"
-#include "engine/ui/EventSystem.h"
 #include "game/frame/EngineModules.h"
 #include "game/services/PublisherSdk.h"
 
@@ -102,7 +101,6 @@ int main(int argc, char** argv) {
             // Sound and rumble on a real desktop; headless runs keep the silent and logging ones.
             engine::InstallSdlAudio(engine);
             engine::InstallSdlHaptics();
-            engine::EventSystem::Install(engine);
         }
         content::RegisterContent(engine);
         content::RegisterRenderTestScene(engine);

@@ -420,6 +420,44 @@ const std::vector<RunnerLook>& RunnerPresets() {
     return presets;
 }
 
+const std::vector<RunnerLook>& RoleLooks() {
+    static const std::vector<RunnerLook> looks = [] {
+        std::vector<RunnerLook> out;
+        auto add = [&](const char* name, Sex sex, unsigned skin, unsigned hair, HairStyle style, unsigned shirt,
+                       unsigned trousers, unsigned shoes, bool skirt) {
+            RunnerLook l;
+            l.name = name;
+            l.sex = sex;
+            l.skin = Rgb(skin);
+            l.hair = Rgb(hair);
+            l.hairStyle = style;
+            l.shirt = Rgb(shirt);
+            l.trousers = Rgb(trousers);
+            l.shoes = Rgb(shoes);
+            l.skirt = skirt;
+            out.push_back(l);
+        };
+        using H = HairStyle;
+        const Sex M = Sex::Male, F = Sex::Female;
+        // In the order of the role table; grey hair and sober colours for the old, bright ones
+        // for the young.
+        add("player0", F, 0xF2C7A5, 0xB9B7BF, H::Bun, 0xB5485A, 0x3D4A6B, 0x6B4A3A, true);        // 68
+        add("player1", M, 0xF0C29E, 0x4A4646, H::Short, 0x6E8FB5, 0x3A3A44, 0x2A2A30, false);     // 52
+        add("player2", F, 0xFFDCC4, 0x1F1A22, H::Ponytail, 0x5ED6A0, 0x3F5C9E, 0xFFFFFF, false);  // 24
+        add("player3", M, 0xD9A27C, 0x1B1410, H::Short, 0x8C2F39, 0x25252E, 0x3A2A22, false);     // 45
+        add("player4", F, 0xF5C9A6, 0x4A2C22, H::Bob, 0xB98CF5, 0x6A3F8C, 0xF2F2F2, true);        // 37
+        add("player5", M, 0xC98E63, 0x17120F, H::Spiky, 0xFF9F43, 0x4B5D3A, 0xFFFFFF, false);     // 29
+        add("player6", M, 0xE8B690, 0x9A9AA2, H::Short, 0x34508C, 0x9C8458, 0x5A3E2A, false);     // 61
+        add("player7", F, 0xFFE0CC, 0x8A5A3A, H::Long, 0xFF8FB1, 0x7CC8FF, 0xFFFFFF, true);       // 19
+        add("player8", M, 0xE6B48E, 0xDCDCE2, H::Short, 0xD9C8A0, 0x5A4632, 0x3A2A1E, false);     // 74
+        add("player9", F, 0xFAD2B0, 0x1B1620, H::Bun, 0xE8504F, 0x2C2C38, 0x2C2C38, true);        // 33
+        add("player10", M, 0xF5C9A6, 0x5B3A24, H::Short, 0x2FA4A9, 0x2F3A5E, 0xF2F2F2, false);   // 41
+        add("player11", F, 0xF2C7A5, 0x5A5560, H::Bob, 0x7D5BA6, 0x2F5C5C, 0x3A3A44, true);       // 56
+        return out;
+    }();
+    return looks;
+}
+
 // ---- skeleton ----------------------------------------------------------------------------------
 
 const std::array<RunnerBoneRest, kRunnerBoneCount>& RunnerSkeleton() {
@@ -535,6 +573,8 @@ void RegisterRunnerArt(engine::Engine& engine) {
     }
     for (const RunnerLook& look : RunnerPresets())
         res.RegisterPrefab("Runner/" + look.name, [look] { return BuildRunner(look); });
+    for (const RunnerLook& look : RoleLooks())
+        res.RegisterPrefab("Roles/" + look.name, [look] { return BuildRunner(look); });
 }
 
 }  // namespace content

@@ -46,8 +46,11 @@ struct RunnerLook {
 
 // A man in trousers with short hair, or a woman in a skirt with long hair.
 RunnerLook DefaultRunnerLook(Sex sex);
-// A few looks for roles and road figures, mixed in sex, skin, hair and clothes.
+// A few looks for road figures, mixed in sex, skin, hair and clothes.
 const std::vector<RunnerLook>& RunnerPresets();
+// The look of each role of the role table ("ConfigFolder/Character Data"), by its model number
+// `_ID`: sex and age show in the clothes and the hair. Empty for a number with no role.
+const std::vector<RunnerLook>& RoleLooks();
 
 enum class RunnerBone : int {
     Hips, Torso, Head, Hair,
@@ -96,8 +99,8 @@ void SetRunnerWingSkins(engine::GameObject& runner, int angelSkin, int devilSkin
 // The body material every runner starts with (shared; renderers copy it on first write).
 std::shared_ptr<engine::Material> RunnerBodyMaterial();
 
-// Registers the runner's meshes, its body material and a prefab per preset:
-// "Runner/Male", "Runner/Female" and "Runner/Preset_<n>".
+// Registers the runner's meshes, its body material and its prefabs: "Runner/Male",
+// "Runner/Female", "Runner/Preset_<n>", and the role models "Roles/player<_ID>".
 void RegisterRunnerArt(engine::Engine& engine);
 
 }  // namespace content

@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Sprite.h"
 
 namespace content {
 namespace {
@@ -237,7 +238,153 @@ engine::GameObject* BuildPickup(WingKind kind, int skin) {
     return root;
 }
 
+// Draws the pair into `rgba` (rows top to bottom): a small rasteriser with a depth buffer, four
+// samples a pixel, facets lit by a light from the upper left in front.
+void PaintWingIcon(WingKind kind, int skin, std::uint8_t* rgba, int w, int h) {
+    struct Tri {
+        Vec3 p[3];
+        Color c;
+    };
+    const WingMeshes& m = GetWingMeshes(kind, skin);
+    std::vector<Tri> tris;
+    const Vec3 light = glm::normalize(Vec3(-0.35f, 0.55f, -0.75f));
+    auto add = [&](const Mesh& mesh, const Mat4& place) {
+        const auto& v = mesh.vertices();
+        const auto& idx = mesh.indices();
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            Tri tri;
+            Color sum{0, 0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                const engine::Vertex& vert = v[idx[t + static_cast<size_t>(k)]];
+                tri.p[k] = Vec3(place * engine::Vec4(vert.position, 1));
+                sum = {sum.r + vert.color.r / 3, sum.g + vert.color.g / 3, sum.b + vert.color.b / 3, 1};
+            }
+            Vec3 n = Mesh::FacetNormal(tri.p[0], tri.p[1], tri.p[2]);
+            if (glm::dot(n, n) < 1e-14f) continue;
+            n = glm::normalize(n);
+            if (n.z > 0) n = -n;  // the side that faces the viewer
+            float k = 0.62f + 0.45f * std::max(0.0f, glm::dot(n, light));
+            tri.c = {std::min(1.0f, sum.r * k), std::min(1.0f, sum.g * k), std::min(1.0f, sum.b * k), 1};
+            tris.push_back(tri);
+        }
+    };
+    add(*m.right, Trs({0.03f, 0, 0}, {0, 0, 12}));
+    add(*m.left, Trs({-0.03f, 0, 0}, {0, 0, -12}));
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const Tri& t : tris)
+        for (const Vec3& p : t.p) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const int s = 2, sw = w * s, sh = h * s;
+    // Centred, the larger side filling 86 % of the picture.
+    float span = std::max(hi.x - lo.x, hi.y - lo.y);
+    float scale = 0.86f * static_cast<float>(std::min(sw, sh)) / std::max(span, 1e-4f);
+    Vec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    std::vector<float> depth(static_cast<size_t>(sw * sh), 1e9f);
+    std::vector<Color> colour(static_cast<size_t>(sw * sh), Color(0, 0, 0, 0));
+    for (const Tri& t : tris) {
+        Vec2 q[3];
+        for (int k = 0; k < 3; ++k)
+            q[k] = {(t.p[k].x - centre.x) * scale + static_cast<float>(sw) * 0.5f,
+                    static_cast<float>(sh) * 0.5f - (t.p[k].y - centre.y) * scale};
+        float area = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[2].x - q[0].x) * (q[1].y - q[0].y);
+        if (std::abs(area) < 1e-8f) continue;
+        int x0 = std::max(0, static_cast<int>(std::floor(std::min({q[0].x, q[1].x, q[2].x}))));
+        int x1 = std::min(sw - 1, static_cast<int>(std::ceil(std::max({q[0].x, q[1].x, q[2].x}))));
+        int y0 = std::max(0, static_cast<int>(std::floor(std::min({q[0].y, q[1].y, q[2].y}))));
+        int y1 = std::min(sh - 1, static_cast<int>(std::ceil(std::max({q[0].y, q[1].y, q[2].y}))));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                float b0 = ((q[1].x - px) * (q[2].y - py) - (q[2].x - px) * (q[1].y - py)) / area;
+                float b1 = ((q[2].x - px) * (q[0].y - py) - (q[0].x - px) * (q[2].y - py)) / area;
+                float b2 = 1 - b0 - b1;
+                if (b0 < 0 || b1 < 0 || b2 < 0) continue;
+                float z = b0 * t.p[0].z + b1 * t.p[1].z + b2 * t.p[2].z;
+                size_t i = static_cast<size_t>(y * sw + x);
+                if (z >= depth[i]) continue;  // the viewer looks along +z: nearer is smaller
+                depth[i] = z;
+                colour[i] = t.c;
+            }
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int dy = 0; dy < s; ++dy)
+                for (int dx = 0; dx < s; ++dx) {
+                    const Color& c = colour[static_cast<size_t>((y * s + dy) * sw + x * s + dx)];
+                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                }
+            std::uint8_t* p = rgba + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            p[0] = byte(a > 0 ? r / a : 0);
+            p[1] = byte(a > 0 ? g / a : 0);
+            p[2] = byte(a > 0 ? b / a : 0);
+            p[3] = byte(a / static_cast<float>(s * s));
+        }
+}
+
+// The big wings ("BigAngelWings", "BigDevilWings", worth three times the small ones): one
+// look whatever the skin, half as large again, with a glowing halo or an ember heart between.
+engine::GameObject* BuildBigPickup(WingKind kind) {
+    bool angel = kind == WingKind::Angel;
+    auto* root = engine::GameObject::Create(angel ? "BigAngelWings" : "BigDevilWings");
+    root->SetTag(angel ? "d_angel" : "d_devil");
+    auto* box = root->AddComponent<engine::BoxCollider>();
+    box->SetTrigger(true);
+    box->SetCenter({0, 1.8f, 0});
+    box->SetSize({2.8f, 2.2f, 1.0f});
+    engine::GameObject* model = BuildWingPair("Model", kind, angel ? 2 : 3, 1.5f, &root->transform());
+    model->transform().SetLocalPosition({0, 1.5f, 0});
+    auto* flutter = model->GetComponent<Flutter>();
+    flutter->sweep = 8;
+    flutter->lift = angel ? 14.0f : 8.0f;
+    flutter->flap = angel ? 12.0f : 16.0f;
+    flutter->flapsPerSecond = angel ? 0.9f : 1.3f;
+    flutter->bob = 0.15f;
+    static const std::shared_ptr<Mesh> hearts[2] = {
+        [] {
+            MeshBuilder b;
+            b.Add(prim::Torus(0.3f, 0.06f, 20, 6), Trs({0, 0, 0}, {90, 0, 0}), kGold);
+            return Finish(b, "Wings/BigAngelWings/Halo", 0.06f);
+        }(),
+        [] {
+            Mesh orb = prim::IcoSphere(0.26f, 1, false);
+            GradientY(orb, -0.26f, 0.26f, kViolet, kEmberGlow);
+            MeshBuilder b;
+            b.Add(orb);
+            for (float side : {-1.0f, 1.0f})
+                b.Add(prim::Cone(0.07f, 0.22f, 5), Trs({side * 0.16f, 0.24f, 0}, {0, 0, -side * 30}), kHellRed);
+            return Finish(b, "Wings/BigDevilWings/Heart", 0.06f);
+        }(),
+    };
+    auto* heart = engine::GameObject::Create("Heart", &model->transform());
+    heart->transform().SetLocalPosition({0, 0.25f, -0.05f});
+    auto* r = heart->AddComponent<engine::MeshRenderer>();
+    r->mesh = hearts[angel ? 0 : 1];
+    static const auto glow = [] {
+        auto m = std::make_shared<engine::Material>("WingHeart", kUnlitShader);
+        m->SetColor("_Color", Color::White());
+        return m;
+    }();
+    r->SetSharedMaterial(glow);
+    return root;
+}
+
 }  // namespace
+
+std::shared_ptr<engine::Sprite> WingIconSprite(WingKind kind, int skin) {
+    static const auto sprites = [] {
+        std::array<std::array<std::shared_ptr<engine::Sprite>, kWingSkinCount>, 2> all;
+        for (int k = 0; k < 2; ++k)
+            for (int s = 0; s < kWingSkinCount; ++s) {
+                WingKind wk = k == 0 ? WingKind::Angel : WingKind::Devil;
+                all[static_cast<size_t>(k)][static_cast<size_t>(s)] = engine::Sprite::Create(
+                    std::string(k == 0 ? "Angel_" : "Devil_") + std::to_string(s), 256, 256,
+                    [wk, s](std::uint8_t* rgba, int w, int h) { PaintWingIcon(wk, s, rgba, w, h); });
+            }
+        return all;
+    }();
+    return sprites[kind == WingKind::Angel ? 0 : 1][static_cast<size_t>(WrapSkin(skin))];
+}
 
 // ---- Flutter ---------------------------------------------------------------------------------
 
@@ -315,6 +462,8 @@ void SetWingPairSkin(engine::GameObject& holder, WingKind kind, int skin) {
 void RegisterWingArt(engine::Engine& engine) {
     auto& res = engine.resources();
     res.materials.Register("Materials/Wings", WingMaterial());
+    res.RegisterPrefab("Wings/BigAngelWings", [] { return BuildBigPickup(WingKind::Angel); });
+    res.RegisterPrefab("Wings/BigDevilWings", [] { return BuildBigPickup(WingKind::Devil); });
     for (WingKind kind : {WingKind::Angel, WingKind::Devil})
         for (int s = 0; s < kWingSkinCount; ++s) {
             std::string path = std::string(kind == WingKind::Angel ? "Wings/Angel_" : "Wings/Devil_") + std::to_string(s);
@@ -322,6 +471,8 @@ void RegisterWingArt(engine::Engine& engine) {
             res.meshes.Register(path + "/R", m.right);
             res.meshes.Register(path + "/L", m.left);
             res.RegisterPrefab(path, [kind, s] { return BuildPickup(kind, s); });
+            res.sprites.Register(std::string(kind == WingKind::Angel ? "Sprite/Angel_" : "Sprite/Devil_") + std::to_string(s),
+                                 WingIconSprite(kind, s));
         }
 }
 

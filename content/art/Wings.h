@@ -6,7 +6,8 @@
 //
 // Prefabs "Wings/Angel_<n>" and "Wings/Devil_<n>" are the pickups the level places along the
 // road: a hovering, flapping pair on a trigger volume tagged "angel" or "devil", so that the
-// player's trigger volume reports the touch and the pickup can be destroyed as a whole.
+// player's trigger volume reports the touch and the pickup can be destroyed as a whole. The big
+// pickups are the same, larger, in one look of their own.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class Material;
+class Sprite;
 class Transform;
 }  // namespace engine
 
@@ -69,8 +71,14 @@ engine::GameObject* BuildWingPair(const std::string& name, WingKind kind, int sk
 // Points the pair under `holder` at the meshes of another skin.
 void SetWingPairSkin(engine::GameObject& holder, WingKind kind, int skin);
 
-// Registers "Wings/Angel_<n>" and "Wings/Devil_<n>" as prefabs and their meshes as
-// "Wings/Angel_<n>/R", ".../L" (and the same for the devil skins).
+// A picture of a skin's pair of wings for the skin panel, drawn from the very meshes the road
+// shows (seen from their show side, on a clear background).
+std::shared_ptr<engine::Sprite> WingIconSprite(WingKind kind, int skin);
+
+// Registers "Wings/Angel_<n>" and "Wings/Devil_<n>" as prefabs (and the big pickups
+// "Wings/BigAngelWings", "Wings/BigDevilWings", tagged "d_angel" and "d_devil"), their meshes as
+// "Wings/Angel_<n>/R", ".../L" (and the same for the devil skins), and their pictures as the
+// sprites "Sprite/Angel_<n>" and "Sprite/Devil_<n>".
 void RegisterWingArt(engine::Engine& engine);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 // "Art Showcase": the runner in every animator state (one instance each, labelled with the
-// state's name, in the looks of the presets), four dressed for Heaven and Hell, and the wings in
-// every skin, on shelves of cloud under the heavenly sky. Framed for a portrait phone screen.
+// state's name, in the looks of the roles by turns), six dressed for Heaven and Hell, and the
+// wing pickups in every skin with the big ones, on shelves of cloud under the heavenly sky.
+// Framed for a portrait phone screen. "Art Closeup" shows two dressed runners from behind.
 #include <string>
 #include <vector>
 
@@ -95,9 +96,9 @@ void BuildShowcase() {
     light->intensity = 0.85f;
     sun->transform().SetRotation(engine::math::LookRotation(glm::normalize(Vec3(0.45f, -0.62f, 0.65f))));
 
-    // Every state, in the looks of the presets by turns.
+    // Every state, in the looks of the roles by turns.
     const auto& clips = RunnerClips();
-    const auto& looks = RunnerPresets();
+    const auto& looks = RoleLooks();
     int slot = 0;
     auto next = [&] {
         int row = slot / kColumns, column = slot % kColumns;
@@ -108,8 +109,14 @@ void BuildShowcase() {
         const RunnerClip& clip = clips[i];
         Vec3 at = next();
         // Lying down reads from the side, everything else from the front.
-        float facing = std::string(clip.name) == "A躺平" ? 105.0f : 162.0f;
-        PlaceRunner(looks[i % looks.size()], clip.name, clip.loop ? 0.13f * static_cast<float>(i) : ShowTime(clip),
+        std::string name = clip.name;
+        float facing = name == "A躺平" ? 105.0f : 162.0f;
+        // The two kisses are a woman's and a man's.
+        size_t look = i % looks.size();
+        bool wantWoman = name.find("女人") != std::string::npos, wantMan = name.find("男人") != std::string::npos;
+        while ((wantWoman && looks[look].sex != Sex::Female) || (wantMan && looks[look].sex != Sex::Male))
+            look = (look + 1) % looks.size();
+        PlaceRunner(looks[look], clip.name, clip.loop ? 0.13f * static_cast<float>(i) : ShowTime(clip),
                     clip.loop, at + Vec3(facing < 120 ? 0.3f : 0.0f, 0, 0), facing);
         Label(clip.name, at + Vec3(0, -0.1f, -0.3f));
     }
@@ -121,12 +128,12 @@ void BuildShowcase() {
         bool angel;
         int skin;
     };
-    const Dressed dressed[] = {{"天使", 0, "A跑", true, 0},
-                               {"恶魔", 1, "B跑", false, 0},
-                               {"天使·飞升", 3, "A飞升", true, 3},
-                               {"恶魔·害怕", 4, "A害怕", false, 2},
-                               {"天使·欢呼", 5, "A欢呼", true, 1},
-                               {"恶魔·走", 6, "A走", false, 3}};
+    const Dressed dressed[] = {{"天使", 7, "A跑", true, 0},
+                               {"恶魔", 3, "B跑", false, 0},
+                               {"天使·飞升", 0, "A飞升", true, 3},
+                               {"恶魔·害怕", 5, "A害怕", false, 2},
+                               {"天使·欢呼", 2, "A欢呼", true, 1},
+                               {"恶魔·走", 8, "A走", false, 3}};
     for (const Dressed& d : dressed) {
         if (slot >= 5 * kColumns) break;
         Vec3 at = next();
@@ -141,19 +148,21 @@ void BuildShowcase() {
     int rows = (slot + kColumns - 1) / kColumns;
     for (int r = 0; r < rows; ++r) Shelf(kTopRow - kRowStep * static_cast<float>(r), 0.3f * static_cast<float>(r), r);
 
-    // The wings in every skin, as the road shows them.
+    // The wings in every skin and the big ones, as the road shows them.
     auto& prefabs = engine::Engine::Get().resources().prefabs;
     for (int k = 0; k < 2; ++k) {
         float y = kWingRowTop - kWingRowStep * static_cast<float>(k);
-        for (int s = 0; s < kWingSkinCount; ++s) {
-            std::string name = std::string(k == 0 ? "Angel_" : "Devil_") + std::to_string(s);
+        for (int s = 0; s <= kWingSkinCount; ++s) {
+            bool big = s == kWingSkinCount;
+            std::string name = big ? (k == 0 ? "BigAngelWings" : "BigDevilWings")
+                                   : std::string(k == 0 ? "Angel_" : "Devil_") + std::to_string(s);
             auto prefab = prefabs.Find("Wings/" + name);
             if (!prefab) continue;
             GameObject* w = engine::Instantiate(*prefab);
-            float x = ColumnX(s, kWingSkinCount) * 1.25f;
-            w->transform().SetPosition({x, y - 0.62f, 1.8f});
-            w->transform().SetLocalScale(Vec3(0.48f));
-            Label(name, {x, y - 0.38f, 1.5f});
+            float x = ColumnX(s, kWingSkinCount + 1);
+            w->transform().SetPosition({x, y - (big ? 0.7f : 0.62f), 1.8f});
+            w->transform().SetLocalScale(Vec3(big ? 0.34f : 0.44f));
+            Label(big ? (k == 0 ? "大天使翼" : "大恶魔翼") : name, {x, y - 0.38f, 1.5f});
         }
     }
 

@@ -39,9 +39,9 @@ LoadingScreenParts BuildLoadingScreen(GameObject& canvas) {
 
     engine::Image* sky = AddImage(FullRect("Background", root), engine::Color::White(), false);
     sky->sprite = HeavenGradientSprite();
-    engine::Image* glow = AddImage(Rect("SunGlow", root, {0.5f, 0.8f}, {0, 0}, {1500, 1500}), art::kGold, false);
+    // A warm, pale sun behind the clouds (white-gold: gold over the blue would turn green).
+    engine::Image* glow = AddImage(Rect("SunGlow", root, {0.5f, 0.8f}, {0, 0}, {1500, 1500}), art::Rgb(0xFFF6DC, 0.6f), false);
     glow->sprite = GlowSprite();
-    glow->color.a = 0.45f;
 
     // Clouds: a few small ones high up, a heap along the bottom the bar rests over.
     struct Puff {

@@ -48,6 +48,31 @@ Viewport Letterbox(int width, int height, float aspect) {
 
 // ---- streams -------------------------------------------------------------------------------
 
+namespace {
+
+// Mesh VAOs read their placements per instance; where from is set before each draw.
+void EnableInstanceAttributes() {
+    for (GLuint a = kInstanceModel; a <= kInstanceTint; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+}
+
+void PointInstanceAttributes(GLuint buffer, std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    std::uintptr_t base = static_cast<std::uintptr_t>(firstInstance) * sizeof(InstanceData);
+    auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(kInstanceModel + i, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + i * 16));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(kInstanceNormal + i, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, normal) + i * 12));
+    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
+    glVertexAttribPointer(kInstanceTint, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, tint)));
+}
+
+}  // namespace
+
 void Stream::Create(bool meshLayout) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -65,6 +90,7 @@ void Stream::Create(bool meshLayout) {
         glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
         glEnableVertexAttribArray(kColor);
         glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+        EnableInstanceAttributes();
     } else {
         auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
         glEnableVertexAttribArray(kPosition);
@@ -118,6 +144,7 @@ GlRenderer::Impl::Impl() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = CreateTexture(1, 1, white, false, true);
     meshStream.Create(true);
+    glGenBuffers(1, &instanceBuffer);
     quadStream.Create(false);
     uiStream.Create(false);
     defaultOpaque = std::make_shared<Material>("Default", "Standard");
@@ -142,6 +169,7 @@ GlRenderer::Impl::~Impl() {
         glDeleteTextures(1, &t.depth);
     }
     meshStream.Destroy();
+    glDeleteBuffers(1, &instanceBuffer);
     quadStream.Destroy();
     uiStream.Destroy();
     atlas.reset();
@@ -291,10 +319,23 @@ void GlRenderer::Impl::Blit(const RenderTexture& source, RenderTexture& destinat
     stats.triangles += 1;
 }
 
-void GlRenderer::Impl::CountDraw(GLsizei indices, bool ui) {
+void GlRenderer::Impl::CountDraw(GLsizei indices, bool ui, GLsizei instances) {
     ++stats.drawCalls;
     (ui ? stats.uiDrawCalls : stats.sceneDrawCalls) += 1;
-    stats.triangles += indices / 3;
+    stats.triangles += static_cast<std::int64_t>(indices / 3) * instances;
+}
+
+void GlRenderer::Impl::AddInstance(const Mat4& model, const Color& color, float yellow, bool tinted) {
+    InstanceData& d = instanceData.emplace_back();
+    std::memcpy(d.model, &model[0][0], sizeof d.model);
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(d.normal, &normal[0][0], sizeof d.normal);
+    d.color[0] = color.r;
+    d.color[1] = color.g;
+    d.color[2] = color.b;
+    d.color[3] = color.a;
+    d.tint[0] = yellow;
+    d.tint[1] = tinted ? 1.0f : 0.0f;
 }
 
 // ---- resources -----------------------------------------------------------------------------
@@ -319,6 +360,7 @@ const MeshGpu& GlRenderer::Impl::UploadMesh(const Mesh& mesh) {
         glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
         glEnableVertexAttribArray(kColor);
         glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+        EnableInstanceAttributes();
     }
     glBindVertexArray(gpu.vao);
     std::vector<MeshVertex> data;  // only when a mesh is new or has changed
@@ -465,21 +507,23 @@ void GlRenderer::Impl::Execute(const std::vector<DrawCmd>& list, const Stream& b
             }
             glUniform4f(lit.fogParams, fog.x, fog.y, fog.z, fog.w);
             glUniform1f(lit.additive, c.blend == BlendMode::Additive ? 1.0f : 0.0f);
-            glUniform4f(lit.color, c.color.r, c.color.g, c.color.b, c.color.a);
-            glUniform1f(lit.yellow, c.yellow);
-            glUniform1f(lit.tinted, c.tinted ? 1.0f : 0.0f);
             glUniform1f(lit.invert, c.invert);
             glUniform4f(lit.texST, c.texST.x, c.texST.y, c.texST.z, c.texST.w);
-            glUniformMatrix4fv(lit.model, 1, GL_FALSE, &c.model[0][0]);
-            glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, &c.normalMatrix[0][0]);
             GLuint want = c.type == CmdType::StaticMesh ? c.gpu->vao : batches.vao;
             if (vao != want) glBindVertexArray(vao = want);
+            PointInstanceAttributes(instanceBuffer, c.firstInstance);
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, c.texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first) * sizeof(std::uint32_t)));
-        CountDraw(static_cast<GLsizei>(c.count), ui);
+        auto* offset = reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first) * sizeof(std::uint32_t));
+        if (c.type == CmdType::Quads) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT, offset);
+            CountDraw(static_cast<GLsizei>(c.count), ui);
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT, offset,
+                                    static_cast<GLsizei>(c.instances));
+            CountDraw(static_cast<GLsizei>(c.count), ui, static_cast<GLsizei>(c.instances));
+        }
     }
     glDepthMask(GL_TRUE);
 }

@@ -9,8 +9,9 @@
 //   renderer.SetTarget(drawableWidth, drawableHeight, gameViewport);
 //
 // Draws are batched: UI quads, glyphs and sprites share atlas pages and go out together in
-// canvas order; small meshes of one material are merged on the CPU into one draw; big meshes are
-// uploaded once (again when their version changes) and drawn by reference.
+// canvas order; small meshes drawn alike (whatever their colours) are merged on the CPU into one
+// draw; big meshes are uploaded once (again when their version changes) and copies of one are
+// instances of a single draw.
 #include <cstdint>
 #include <memory>
 #include <string>

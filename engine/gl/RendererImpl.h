@@ -46,6 +46,14 @@ struct MeshVertex {
     float r, g, b, a;
 };
 
+// One placement of a mesh: model matrix, normal matrix, _Color, (_Yellow, tinted).
+struct InstanceData {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float tint[2];
+};
+
 // A vertex and an index buffer that grow as needed and are refilled every frame.
 struct Stream {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -83,14 +91,11 @@ struct DrawCmd {
     const Material* material = nullptr;  // identity, for merging
     GLuint texture = 0;
     Vec4 texST{1, 1, 0, 0};
-    Color color = Color::White();
-    float yellow = 0;
-    bool tinted = false;
+    Color color = Color::White();  // quads
     float invert = 0;
     const MeshGpu* gpu = nullptr;
-    Mat4 model{1.0f};
-    glm::mat3 normalMatrix{1.0f};
     std::uint32_t first = 0, count = 0;  // indices
+    std::uint32_t firstInstance = 0, instances = 1;  // meshes
 };
 
 enum class ItemKind : std::uint8_t { Mesh, Sprite, Text, Particles, Number };
@@ -130,7 +135,8 @@ struct GlRenderer::Impl {
     void BindTarget(std::uint32_t id);
     Target& EnsureTarget(size_t index, int width, int height);
     void Blit(const RenderTexture& source, RenderTexture& destination, const Material* material);
-    void CountDraw(GLsizei indices, bool ui);
+    void CountDraw(GLsizei indices, bool ui, GLsizei instances = 1);
+    void AddInstance(const Mat4& model, const Color& color, float yellow, bool tinted);
     void Execute(const std::vector<DrawCmd>& cmds, const Stream& meshStream, const Stream& quadStream,
                  const Mat4& viewProj, const Vec3& cameraPos, bool ui);
     GLuint ResolveTexture(const TextureProperty* slot, bool forMesh, TexRegion* region);
@@ -192,7 +198,10 @@ struct GlRenderer::Impl {
     std::vector<std::uint32_t> meshIndices;
     std::vector<QuadVertex> quadVertices;
     std::vector<std::uint32_t> quadIndices;
+    std::vector<InstanceData> instanceData;
     Stream meshStream, quadStream, uiStream;
+    GLuint instanceBuffer = 0;
+    size_t instanceBytes = 0;
 
     std::vector<UiGraphic> uiGraphics;
     std::vector<DrawCmd> uiCmds;

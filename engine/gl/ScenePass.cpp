@@ -168,6 +168,15 @@ void GlRenderer::Impl::RenderCamera(Camera& camera, bool first) {
     CollectItems(camera, cameraPos, &camera == Camera::main());
     BuildCommands(camera);
     meshStream.Upload(meshVertices.data(), meshVertices.size() * sizeof(MeshVertex), meshIndices);
+    if (!instanceData.empty()) {
+        size_t bytes = instanceData.size() * sizeof(InstanceData);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        if (bytes > instanceBytes) {
+            instanceBytes = std::max(bytes + bytes / 2, size_t{16 * 1024});
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+    }
     quadStream.Upload(quadVertices.data(), quadVertices.size() * sizeof(QuadVertex), quadIndices);
     Execute(cmds, meshStream, quadStream, viewProj, cameraPos, false);
 
@@ -298,8 +307,7 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const Vec3& cameraPos, bool 
         if (!a.transparent) {
             if (a.stateKey != b.stateKey) return a.stateKey < b.stateKey;
             if (a.batchable != b.batchable) return a.batchable;
-            if (a.material != b.material) return a.material < b.material;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;  // copies of one mesh become instances
             return a.sequence < b.sequence;
         }
         if (a.renderer && b.renderer && a.renderer->sortingOrder != b.renderer->sortingOrder)
@@ -315,6 +323,7 @@ void GlRenderer::Impl::BuildCommands(Camera& camera) {
     meshIndices.clear();
     quadVertices.clear();
     quadIndices.clear();
+    instanceData.clear();
     Vec3 right = camera.transform().right(), up = camera.transform().up();
     for (const SceneItem& item : items) {
         switch (item.kind) {
@@ -350,20 +359,28 @@ void GlRenderer::Impl::AddMesh(const SceneItem& item) {
     c.texST = texST;
     c.invert = invert;
 
+    // A mirroring transform turns the winding over, so the other side faces out.
+    if (mirrored && c.cull != CullMode::Off) c.cull = c.cull == CullMode::Back ? CullMode::Front : CullMode::Back;
+
     if (!item.batchable) {
-        c.type = CmdType::StaticMesh;
-        c.gpu = &UploadMesh(mesh);
-        c.model = item.model;
-        c.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        c.color = color;
-        c.yellow = yellow;
-        c.tinted = tinted;
-        c.count = static_cast<std::uint32_t>(c.gpu->indexCount);
-        // A mirroring transform turns the winding over, so the other side faces out.
-        if (mirrored && c.cull != CullMode::Off) c.cull = c.cull == CullMode::Back ? CullMode::Front : CullMode::Back;
-        cmds.push_back(c);
+        const MeshGpu& gpu = UploadMesh(mesh);
+        DrawCmd* last = cmds.empty() ? nullptr : &cmds.back();
+        // The same mesh again, drawn alike: one more instance of the last draw.
+        if (last && last->type == CmdType::StaticMesh && last->gpu == &gpu && last->lit == c.lit &&
+            last->blend == c.blend && last->cull == c.cull && last->depthWrite == c.depthWrite &&
+            last->texture == texture && last->texST == texST && last->invert == invert) {
+            ++last->instances;
+        } else {
+            c.type = CmdType::StaticMesh;
+            c.gpu = &gpu;
+            c.count = static_cast<std::uint32_t>(gpu.indexCount);
+            c.firstInstance = static_cast<std::uint32_t>(instanceData.size());
+            cmds.push_back(c);
+        }
+        AddInstance(item.model, color, yellow, tinted);
         return;
     }
+    c.cull = m.cull;  // merged vertices are already turned the right way
 
     DrawCmd* target = nullptr;
     if (!cmds.empty()) {
@@ -375,8 +392,10 @@ void GlRenderer::Impl::AddMesh(const SceneItem& item) {
     if (!target) {
         c.type = CmdType::MeshBatch;
         c.first = static_cast<std::uint32_t>(meshIndices.size());
+        c.firstInstance = static_cast<std::uint32_t>(instanceData.size());
         cmds.push_back(c);
         target = &cmds.back();
+        AddInstance(Mat4(1.0f), Color::White(), 0, false);  // the vertices are in the world already
     }
     // Into world space here, with the colours worked out, so that the whole run is one draw.
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));

@@ -32,20 +32,31 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColor;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec3 iNormal0;
+in vec3 iNormal1;
+in vec3 iNormal2;
+in vec4 iColor;
+in vec2 iTint;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vInstanceColor;
+flat out vec2 vTint;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
     vColor = aColor;
+    vInstanceColor = iColor;
+    vTint = iTint;
     gl_Position = uViewProj * world;
 }
 )";
@@ -55,11 +66,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vInstanceColor;
+flat in vec2 vTint;
 uniform sampler2D _MainTex;
-uniform vec4 _Color;
-uniform float _Yellow;
 uniform float _Invert;
-uniform float uTinted;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -68,7 +78,7 @@ out vec4 fragColor;
 void main() {
     // "Standard" multiplies the painted vertex colours by _Color; "Tinted" (the characters)
     // floods them with _Color as _Yellow goes from 0 to 1.
-    vec4 tint = uTinted > 0.5 ? vec4(mix(vColor.rgb, _Color.rgb, _Yellow), vColor.a) : vColor * _Color;
+    vec4 tint = vTint.y > 0.5 ? vec4(mix(vColor.rgb, vInstanceColor.rgb, vTint.x), vColor.a) : vColor * vInstanceColor;
     vec4 c = texture(_MainTex, vUv) * vec4(tint.rgb * tint.a, tint.a);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -196,6 +206,12 @@ Program BuildProgram(const char* name, const char* vertexBody, const char* fragm
     glBindAttribLocation(p.id, kNormal, "aNormal");
     glBindAttribLocation(p.id, kUv, "aUv");
     glBindAttribLocation(p.id, kColor, "aColor");
+    for (GLuint i = 0; i < 4; ++i)
+        glBindAttribLocation(p.id, kInstanceModel + i, (std::string("iModel") + static_cast<char>('0' + i)).c_str());
+    for (GLuint i = 0; i < 3; ++i)
+        glBindAttribLocation(p.id, kInstanceNormal + i, (std::string("iNormal") + static_cast<char>('0' + i)).c_str());
+    glBindAttribLocation(p.id, kInstanceColor, "iColor");
+    glBindAttribLocation(p.id, kInstanceTint, "iTint");
     glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -216,14 +232,9 @@ void LitProgram::Build(bool gles) {
     std::string fragment = std::string(kFogFunction) + kLitFragment;
     static_cast<Program&>(*this) = BuildProgram("lit", kLitVertex, fragment.c_str(), gles);
     viewProj = Uniform("uViewProj");
-    model = Uniform("uModel");
-    normalMatrix = Uniform("uNormalMatrix");
     texST = Uniform("uTexST");
     mainTex = Uniform("_MainTex");
-    color = Uniform("_Color");
-    yellow = Uniform("_Yellow");
     invert = Uniform("_Invert");
-    tinted = Uniform("uTinted");
     lightDir = Uniform("uLightDir");
     lightColor = Uniform("uLightColor");
     ambient = Uniform("uAmbient");

@@ -9,7 +9,18 @@
 namespace engine::gl {
 
 // Vertex attribute slots, bound by name before linking so every program agrees.
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    // Per instance (meshes): the model matrix's columns, the normal matrix's, _Color, and
+    // (_Yellow, tinted).
+    kInstanceModel = 4,   // 4..7
+    kInstanceNormal = 8,  // 8..10
+    kInstanceColor = 11,
+    kInstanceTint = 12,
+};
 
 struct Program {
     GLuint id = 0;
@@ -24,8 +35,10 @@ std::string ShaderPreamble(bool gles, bool fragment);
 // Meshes: one directional light (none for the "Unlit" shaders), ambient, fog, an optional
 // "_MainTex", and the art's colour rules: "Standard" is vertex colour × "_Color", "Tinted" is
 // mix(vertex colour, "_Color", "_Yellow"); "_Invert" blends toward the negative.
+// Every mesh draw is instanced: one mesh many times, each with its own placement and colours
+// (a CPU-merged batch is one instance, already in world space).
 struct LitProgram : Program {
-    GLint viewProj, model, normalMatrix, texST, mainTex, color, yellow, invert, tinted;
+    GLint viewProj, texST, mainTex, invert;
     GLint lightDir, lightColor, ambient, cameraPos, fogColor, fogParams, additive;
     void Build(bool gles);
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "content/art/Runner.h"
 #include "content/art/RunnerAnimation.h"
 #include "content/art/Sky.h"
+#include "content/art/UiSprites.h"
 #include "content/art/Wings.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -181,6 +184,28 @@ TEST_F(ArtTest, WornItemsFollowTheirBones) {
     EXPECT_LT(halo->position().y, 0.35f);
 }
 
+TEST_F(ArtTest, EveryRoleOfTheRoleTableHasAModelDressedForItsSex) {
+    std::ifstream file(std::string(DESTINY_RESOURCES_DIR) + "/ConfigFolder/Character Data.json");
+    ASSERT_TRUE(file.good());
+    auto roles = nlohmann::json::parse(file);
+    ASSERT_FALSE(roles.empty());
+    for (const auto& role : roles) {
+        std::string path = "Roles/player" + std::to_string(role.at("_ID").get<int>());
+        SCOPED_TRACE(path);
+        auto prefab = eng().resources().prefabs.Find(path);
+        ASSERT_TRUE(prefab);
+        GameObject* model = Instantiate(*prefab);
+        EXPECT_NE(model->GetComponent<Animator>(), nullptr);
+        for (const std::string& item : kItems) EXPECT_NE(model->transform().Find(item), nullptr) << item;
+        // Women wear a skirt, or hair that falls below the chin or is tied back behind.
+        const auto& parts = Body(*model)->parts;
+        Bounds hair = parts[content::Index(content::RunnerBone::Hair)].mesh->bounds();
+        float hips = parts[content::Index(content::RunnerBone::Hips)].mesh->bounds().extents.x;
+        bool looksFemale = hips > 0.14f || hair.min().y < 0 || hair.min().z < -0.2f;
+        EXPECT_EQ(looksFemale, !role.at("roleSexIsM").get<bool>());
+    }
+}
+
 TEST_F(ArtTest, TheControllerHasEveryStateTheGamePlays) {
     struct State {
         const char* name;
@@ -214,14 +239,16 @@ TEST_F(ArtTest, TheControllerHasEveryStateTheGamePlays) {
 TEST_F(ArtTest, EveryWingPickupInstantiatesAsATaggedTriggerWithAPairOfWings) {
     struct Pickup {
         std::string path;
-        const char* tag;
+        const char* tag;  // what the player's trigger volume reacts to
     };
     std::vector<Pickup> pickups;
     for (int s = 0; s < 4; ++s) {
         pickups.push_back({"Wings/Angel_" + std::to_string(s), "angel"});
         pickups.push_back({"Wings/Devil_" + std::to_string(s), "devil"});
     }
-    std::set<const Mesh*> meshes;
+    pickups.push_back({"Wings/BigAngelWings", "d_angel"});
+    pickups.push_back({"Wings/BigDevilWings", "d_devil"});
+    std::set<const Mesh*> smallWings;
     for (const Pickup& p : pickups) {
         SCOPED_TRACE(p.path);
         auto prefab = eng().resources().prefabs.Find(p.path);
@@ -231,21 +258,61 @@ TEST_F(ArtTest, EveryWingPickupInstantiatesAsATaggedTriggerWithAPairOfWings) {
         auto* box = w->GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger());
-        auto renderers = w->GetComponentsInChildren<MeshRenderer>();
-        ASSERT_EQ(renderers.size(), 2u);
-        Bounds l = renderers[0]->bounds(), r = renderers[1]->bounds();
-        if (l.center.x > r.center.x) std::swap(l, r);
+        Transform* model = w->transform().Find("Model");
+        ASSERT_NE(model, nullptr);
+        Transform* lt = model->Find("L");
+        Transform* rt = model->Find("R");
+        ASSERT_TRUE(lt && rt);
+        auto* lr = lt->gameObject().GetComponent<MeshRenderer>();
+        auto* rr = rt->gameObject().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(lr && rr && lr->mesh && rr->mesh);
+        Bounds l = lr->bounds(), r = rr->bounds();
         EXPECT_LT(l.center.x, 0.0f);
         EXPECT_GT(r.center.x, 0.0f);
         EXPECT_NEAR(l.center.x, -r.center.x, 0.02f) << "a symmetric pair";
         // The trigger volume takes in the wings, so a runner that touches them collects them.
         Bounds volume = box->bounds();
         EXPECT_TRUE(volume.Contains(l.center) && volume.Contains(r.center));
-        for (auto* rr : renderers) meshes.insert(rr->mesh.get());
+        if (std::string(p.tag).rfind("d_", 0) != 0) {
+            smallWings.insert(lr->mesh.get());
+            smallWings.insert(rr->mesh.get());
+        }
         Frames(1);
         EXPECT_TRUE(w->alive());
     }
-    EXPECT_EQ(meshes.size(), 16u) << "each skin has wings of its own";
+    EXPECT_EQ(smallWings.size(), 16u) << "each skin has wings of its own";
+}
+
+TEST_F(ArtTest, EachSkinHasAPictureOfItsWingsForTheSkinPanel) {
+    std::vector<Color> means;
+    for (const char* kind : {"Angel_", "Devil_"})
+        for (int s = 0; s < 4; ++s) {
+            std::string path = "Sprite/" + std::string(kind) + std::to_string(s);
+            SCOPED_TRACE(path);
+            auto sprite = eng().resources().sprites.Find(path);
+            ASSERT_TRUE(sprite && sprite->generatePixels);
+            std::vector<std::uint8_t> px = content::PaintSprite(*sprite);
+            const int w = sprite->width, h = sprite->height;
+            auto at = [&](int x, int y, int c) { return px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]; };
+            EXPECT_EQ(at(0, 0, 3) + at(w - 1, 0, 3) + at(0, h - 1, 3) + at(w - 1, h - 1, 3), 0) << "clear corners";
+            int solid = 0, lopsided = 0;
+            Color sum{0, 0, 0, 0};
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    bool here = at(x, y, 3) > 128, mirror = at(w - 1 - x, y, 3) > 128;
+                    solid += here;
+                    lopsided += here != mirror;
+                    if (here) sum = {sum.r + at(x, y, 0) / 255.0f, sum.g + at(x, y, 1) / 255.0f, sum.b + at(x, y, 2) / 255.0f, 1};
+                }
+            EXPECT_GT(solid, w * h / 8) << "the wings fill the picture";
+            EXPECT_LT(lopsided, solid / 25) << "a pair of mirror images";
+            means.push_back({sum.r / static_cast<float>(solid), sum.g / static_cast<float>(solid), sum.b / static_cast<float>(solid), 1});
+        }
+    for (size_t a = 0; a < means.size(); ++a)
+        for (size_t b = a + 1; b < means.size(); ++b) {
+            float d = std::abs(means[a].r - means[b].r) + std::abs(means[a].g - means[b].g) + std::abs(means[a].b - means[b].b);
+            EXPECT_GT(d, 0.01f) << "pictures " << a << " and " << b << " look alike";
+        }
 }
 
 TEST_F(ArtTest, WingsBeatAsMirrorImagesAndHoldStillWhenPaused) {

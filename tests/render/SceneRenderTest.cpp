@@ -210,6 +210,38 @@ TEST_F(RenderTest, BigMeshesUploadOnceAndAgainWhenTheyChange) {
     EXPECT_EQ(renderer().stats().sceneDrawCalls, 1);
 }
 
+// Big meshes are not merged on the CPU; copies of one are instances of a single draw, each
+// with its own placement and colour. A mirrored copy (turned inside out) still shows its face.
+TEST_F(RenderTest, CopiesOfABigMeshAreInstancesOfOneDraw) {
+    MakeCamera({0, 0, -8}, {0, 0, 0}, Color::Black());
+    FlatLight();
+    auto sphere = std::make_shared<Mesh>(primitives::Sphere(0.7f, 64, 48));
+    struct Copy { float x, y; float scaleX; Color color; Rgb expected; };
+    const Copy copies[] = {
+        {-1.5f, 1.5f, 1, {1, 0, 0, 1}, {255, 0, 0}},
+        {1.5f, 1.5f, 1, {0, 1, 0, 1}, {0, 255, 0}},
+        {-1.5f, -1.5f, 1, {0, 0, 1, 1}, {0, 0, 255}},
+        {1.5f, -1.5f, -1, {1, 1, 0, 1}, {255, 255, 0}},  // mirrored
+    };
+    for (const Copy& c : copies) {
+        auto* go = GameObject::Create("Copy");
+        go->transform().SetPosition({c.x, c.y, 0});
+        go->transform().SetLocalScale({c.scaleX, 1, 1});
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = sphere;
+        r->SetSharedMaterial(Lit(c.color));
+    }
+    Frames(1);
+    int px = static_cast<int>(std::lround(kHeight / (2 * 8.7f * std::tan(glm::radians(30.0f)))));  // per unit at the front
+    for (const Copy& c : copies)
+        EXPECT_PRED3(Near, At(90 + static_cast<int>(c.x * static_cast<float>(px)), 160 + static_cast<int>(c.y * static_cast<float>(px))),
+                     c.expected, 2)
+            << c.x << ", " << c.y;
+    EXPECT_EQ(renderer().stats().sceneDrawCalls, 2) << "three alike, and the mirrored one culled the other way";
+    EXPECT_EQ(renderer().stats().triangles, 4 * static_cast<std::int64_t>(sphere->triangleCount()));
+    EXPECT_EQ(renderer().stats().meshUploads, 1);
+}
+
 class InvertEffect : public ImageEffect {
 public:
     COMPONENT_CLONE(InvertEffect)

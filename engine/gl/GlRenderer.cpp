@@ -50,6 +50,19 @@ Viewport Letterbox(int width, int height, float aspect) {
 
 namespace {
 
+// The per-vertex layout of every mesh buffer (position, normal, uv, colour).
+void SetMeshVertexAttributes() {
+    auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+}
+
 // Mesh VAOs read their placements per instance; where from is set before each draw.
 void EnableInstanceAttributes() {
     for (GLuint a = kInstanceModel; a <= kInstanceTint; ++a) {
@@ -81,15 +94,7 @@ void Stream::Create(bool meshLayout) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     if (meshLayout) {
-        auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-        glEnableVertexAttribArray(kUv);
-        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
-        glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+        SetMeshVertexAttributes();
         EnableInstanceAttributes();
     } else {
         auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
@@ -351,15 +356,7 @@ const MeshGpu& GlRenderer::Impl::UploadMesh(const Mesh& mesh) {
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-        glEnableVertexAttribArray(kUv);
-        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
-        glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+        SetMeshVertexAttributes();
         EnableInstanceAttributes();
     }
     glBindVertexArray(gpu.vao);

@@ -53,7 +53,8 @@ ScreenshotRequest ParseScreenshot(const std::string& text) {
 const char* UsageText() {
     return "usage: destiny [--headless] [--seconds S] [--frames N] [--fixed-dt S] [--seed N]\n"
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
-           "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n";
+           "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
+           "               [--level K] [--check-content]\n";
 }
 
 std::string DefaultDataDir() {
@@ -90,6 +91,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--resources") o.resourcesDir = next();
             else if (flag == "--report") o.reportPath = next();
             else if (flag == "--scene") o.scene = next();
+            else if (flag == "--level") {
+                double k = ParseNumber(flag, next());
+                if (k != static_cast<int>(k) || k > 9) throw std::invalid_argument("--level takes a level index from 0 to 9");
+                o.level = static_cast<int>(k);
+            } else if (flag == "--check-content") o.checkContent = true;
             else if (flag == "--channel") {
                 o.channel = next();
                 if (o.channel.empty()) throw std::invalid_argument("--channel needs a name");
@@ -103,6 +109,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = e.what();
         return std::nullopt;
     }
+    if (o.checkContent) o.headless = true;  // a content check needs no window
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return o;
 }

@@ -24,6 +24,8 @@ struct Options {
     std::string resourcesDir;
     std::string reportPath;
     std::string scene;  // start in this scene instead of the first one (development)
+    std::optional<int> level;   // the level file index to play (stored as the current one)
+    bool checkContent = false;  // validate every resource and exit
     std::string channel = "desktop";  // the store channel the desktop SDK reports
     int width = 540, height = 960;     // the window (or offscreen surface), --size WxH
     bool sizeGiven = false;

@@ -17,7 +17,9 @@
 #include "engine/core/Screen.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/haptics/sdl/SdlHaptics.h"
+#include "content/ContentCheck.h"
 #include "game/frame/EngineModules.h"
+#include "game/player/GameDataModel.h"
 #include "game/services/PublisherSdk.h"
 
 namespace {
@@ -105,6 +107,15 @@ int main(int argc, char** argv) {
         content::RegisterContent(engine);
         content::RegisterRenderTestScene(engine);
         if (platform) platform->Install(engine);
+        if (o.checkContent) {
+            auto faults = content::CheckContent(engine);
+            for (auto& fault : faults) std::fprintf(stderr, "content: %s\n", fault.c_str());
+            std::fprintf(stderr, "content check: %zu fault(s)\n", faults.size());
+            engine.Shutdown();
+            return faults.empty() ? 0 : 1;
+        }
+        // As the debug panel does: the chosen level becomes the current one.
+        if (o.level) game::GameDataModel::SetSceneIndex(*o.level);
         std::string first = o.scene.empty() ? content::kFirstScene : o.scene;
         if (!engine.HasScene(first)) {
             std::fprintf(stderr, "destiny: no scene named '%s'\n", first.c_str());

@@ -65,13 +65,26 @@ TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
     ASSERT_EQ(a.exitCode, 0);
     EXPECT_EQ(a.report["scenes"], b.report["scenes"]);
     EXPECT_EQ(a.report["frames"].get<int>(), 90);
-    for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus"}) {
+    for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus", "--level 10", "--level 1.5"}) {
         GameRun r = RunGame(bad, dir);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;
     }
     GameRun unknownScene = RunGame("--scene Nowhere --frames 1", dir);
     EXPECT_EQ(unknownScene.exitCode, 2);
+    fs::remove_all(dir);
+}
+
+TEST(ContentCheckRun, ADamagedLevelFileIsReportedByName) {
+    fs::path dir = TempDir("check");
+    fs::path root = dir / "resources";
+    fs::copy(fs::path(DESTINY_SOURCE_DIR) / "content" / "Resources", root, fs::copy_options::recursive);
+    fs::create_directories(root / "ConfigFolder");
+    std::ofstream(root / "ConfigFolder" / "Scene Data Move1.json") << "{ \"roadDatas\": [ {\"name\": 5 ";
+    GameRun run = RunGame("--check-content --resources '" + root.string() + "'", dir);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Scene Data Move1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("content check:"), std::string::npos) << run.output;
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,78 @@
+#include "content/ContentCheck.h"
+
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+#include "game/level/AllGameSceneData.h"
+#include "game/level/GameSceneDataManager.h"
+#include "game/player/GameDataModel.h"
+#include "game/player/PlayerRoleModel.h"
+
+namespace content {
+namespace {
+
+template <class F> void Check(std::vector<std::string>& faults, const std::string& what, F&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        faults.push_back(what + ": " + e.what());
+    }
+}
+
+// Builds one level into the active scene and takes it down again.
+void BuildLevel(engine::Engine& engine, const std::string& name) {
+    size_t before = engine.objects().size();
+    game::GameSceneDataManager manager;
+    std::exception_ptr failure;
+    try {
+        manager.Read(name, 0);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (size_t i = before; i < engine.objects().size(); ++i)
+        if (!engine.objects()[i]->transform().parent()) engine.Destroy(engine.objects()[i].get());
+    engine.Tick(0);  // the destroys take effect at the end of a frame
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckContent(engine::Engine& engine) {
+    std::vector<std::string> faults;
+    auto& resources = engine.resources();
+
+    Check(faults, "role table", [&] {
+        auto text = resources.LoadText(game::PlayerRoleModel::kRoleTable);
+        if (!text) throw std::runtime_error(std::string(game::PlayerRoleModel::kRoleTable) + " is missing");
+        auto roles = game::PlayerRoleModel::ParseRoleTable(*text);
+        if (roles.empty()) throw std::runtime_error("it holds no role");
+        for (auto& role : roles)
+            if (!resources.prefabs.Contains("Roles/player" + std::to_string(role._ID)))
+                faults.push_back("role " + role.roleName + ": model Roles/player" + std::to_string(role._ID) +
+                                 " is missing");
+    });
+
+    for (const char* side : {"Angel_", "Devil_"})
+        for (int skin = 0; skin < 4; ++skin) {
+            std::string path = std::string("Wings/") + side + std::to_string(skin);
+            if (!resources.prefabs.Contains(path)) faults.push_back("wing model " + path + " is missing");
+        }
+
+    Check(faults, "end-wing table", [&] {
+        if (!resources.LoadText("ConfigFolder/EndData")) throw std::runtime_error("ConfigFolder/EndData is missing");
+        game::EndGameData::Load();
+    });
+
+    game::GameDataModel data;
+    std::vector<std::string> levels(data.sceneNames.begin(), data.sceneNames.end());
+    levels.push_back(game::GameSceneDataManager::kVideo3Level);
+    for (const std::string& level : levels)
+        Check(faults, "level " + level, [&] {
+            game::AllGameSceneData::Read(level);
+            BuildLevel(engine, level);
+        });
+    return faults;
+}
+
+}  // namespace content

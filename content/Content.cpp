@@ -9,6 +9,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterSounds(engine);
     RegisterArt(engine);
     RegisterUiPrefabs(engine);
+    RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);
     RegisterArtShowcase(engine);

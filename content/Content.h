@@ -10,6 +10,8 @@ void RegisterContent(engine::Engine& engine);
 void RegisterStartupScenes(engine::Engine& engine);
 void RegisterLevelScene(engine::Engine& engine);
 void RegisterUiPrefabs(engine::Engine& engine);
+// Every model, material and deed picture that the level files name.
+void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.
 void RegisterArtShowcase(engine::Engine& engine);
 

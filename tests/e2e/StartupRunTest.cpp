@@ -75,6 +75,14 @@ TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
     fs::remove_all(dir);
 }
 
+TEST(ContentCheckRun, TheShippedContentIsSound) {
+    fs::path dir = TempDir("shipped");
+    GameRun run = RunGame("--check-content", dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("content check: 0 fault(s)"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
 TEST(ContentCheckRun, ADamagedLevelFileIsReportedByName) {
     fs::path dir = TempDir("check");
     fs::path root = dir / "resources";

@@ -12,6 +12,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);
+    RegisterLevelPreview(engine);
     RegisterArtShowcase(engine);
 }
 

@@ -9,6 +9,7 @@ void RegisterContent(engine::Engine& engine);
 
 void RegisterStartupScenes(engine::Engine& engine);
 void RegisterLevelScene(engine::Engine& engine);
+void RegisterLevelPreview(engine::Engine& engine);
 void RegisterUiPrefabs(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);

@@ -390,22 +390,32 @@ RunnerLook DefaultRunnerLook(Sex sex) {
     return look;
 }
 
+namespace {
+// One look from its colours in 0xRRGGBB.
+RunnerLook MakeLook(const char* name, Sex sex, unsigned skin, unsigned hair, HairStyle style, unsigned shirt,
+                    unsigned trousers, unsigned shoes, bool skirt) {
+    RunnerLook l;
+    l.name = name;
+    l.sex = sex;
+    l.skin = Rgb(skin);
+    l.hair = Rgb(hair);
+    l.hairStyle = style;
+    l.shirt = Rgb(shirt);
+    l.trousers = Rgb(trousers);
+    l.shoes = Rgb(shoes);
+    l.skirt = skirt;
+    return l;
+}
+}  // namespace
+
 const std::vector<RunnerLook>& RunnerPresets() {
     static const std::vector<RunnerLook> presets = [] {
         std::vector<RunnerLook> p;
         auto add = [&](const char* name, Sex sex, unsigned skin, unsigned hair, HairStyle style, unsigned shirt,
                        unsigned trousers, unsigned shoes) {
-            RunnerLook l;
-            l.name = name;
-            l.sex = sex;
-            l.skin = Rgb(skin);
-            l.hair = Rgb(hair);
-            l.hairStyle = style;
-            l.shirt = Rgb(shirt);
-            l.trousers = Rgb(trousers);
-            l.shoes = Rgb(shoes);
-            l.skirt = sex == Sex::Female && style != HairStyle::Ponytail;
-            p.push_back(l);
+            // The presets wear a skirt with every female hair style but the ponytail.
+            bool skirt = sex == Sex::Female && style != HairStyle::Ponytail;
+            p.push_back(MakeLook(name, sex, skin, hair, style, shirt, trousers, shoes, skirt));
         };
         add("Preset_0", Sex::Male, 0xFAD2B0, 0x3A2618, HairStyle::Short, 0x4FA3F7, 0x2F3A5E, 0xFFFFFF);
         add("Preset_1", Sex::Female, 0xFFDCC4, 0x5B3324, HairStyle::Long, 0xFF8FB1, 0x6C5CE0, 0xFFFFFF);
@@ -423,20 +433,7 @@ const std::vector<RunnerLook>& RunnerPresets() {
 const std::vector<RunnerLook>& RoleLooks() {
     static const std::vector<RunnerLook> looks = [] {
         std::vector<RunnerLook> out;
-        auto add = [&](const char* name, Sex sex, unsigned skin, unsigned hair, HairStyle style, unsigned shirt,
-                       unsigned trousers, unsigned shoes, bool skirt) {
-            RunnerLook l;
-            l.name = name;
-            l.sex = sex;
-            l.skin = Rgb(skin);
-            l.hair = Rgb(hair);
-            l.hairStyle = style;
-            l.shirt = Rgb(shirt);
-            l.trousers = Rgb(trousers);
-            l.shoes = Rgb(shoes);
-            l.skirt = skirt;
-            out.push_back(l);
-        };
+        auto add = [&](auto&&... fields) { out.push_back(MakeLook(fields...)); };
         using H = HairStyle;
         const Sex M = Sex::Male, F = Sex::Female;
         // In the order of the role table; grey hair and sober colours for the old, bright ones

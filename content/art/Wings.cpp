@@ -68,6 +68,21 @@ void AddFeather(MeshBuilder& b, const Vec3& root, float angleDeg, float length, 
     b.Add(painted, Trs(root + dir * (length * 0.5f) + Vec3(0, 0, -depth), euler, {width * 0.5f, length * 0.5f, 0.018f}));
 }
 
+// A wing is modelled as the right one; the left is its mirror. Both get the faceted look.
+WingMeshes MirroredPair(Mesh right, const std::string& name, float facetJitter) {
+    MeshBuilder mirror;
+    mirror.Add(right, glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)));
+    WingMeshes out;
+    std::string meshName = right.name;
+    out.right = std::make_shared<Mesh>(std::move(right));
+    out.left = std::make_shared<Mesh>(mirror.Build(meshName));
+    Facet(*out.right, facetJitter);
+    Facet(*out.left, facetJitter);
+    out.right->name = name + "/R";
+    out.left->name = name + "/L";
+    return out;
+}
+
 WingMeshes BuildAngelWing(int skin) {
     const FeatherSkin& k = kAngelSkins[static_cast<size_t>(skin)];
     MeshBuilder b;
@@ -96,18 +111,7 @@ WingMeshes BuildAngelWing(int skin) {
         radii.push_back(0.055f * (1 - 0.6f * s) + 0.012f);
     }
     b.Add(Tube(arm, radii, 6), Mat4(1.0f), k.arm);
-    Mesh right = b.Build("AngelWing");
-    MeshBuilder mirror;
-    mirror.Add(right, glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)));
-    WingMeshes out;
-    out.right = std::make_shared<Mesh>(std::move(right));
-    out.left = std::make_shared<Mesh>(mirror.Build("AngelWing"));
-    Facet(*out.right, 0.04f);
-    Facet(*out.left, 0.04f);
-    std::string name = "Wings/Angel_" + std::to_string(skin);
-    out.right->name = name + "/R";
-    out.left->name = name + "/L";
-    return out;
+    return MirroredPair(b.Build("AngelWing"), "Wings/Angel_" + std::to_string(skin), 0.04f);
 }
 
 // ---- devil ---------------------------------------------------------------------------------
@@ -180,18 +184,7 @@ WingMeshes BuildDevilWing(int skin) {
     b.Add(claw, Trs(wrist + Vec3(-0.02f, 0.05f, 0), {0, 0, 20}, {1, 1, 1}), k.claw);
     b.Add(prim::IcoSphere(0.035f, 0, true), Trs(wrist), k.bone);
 
-    Mesh right = b.Build("DevilWing");
-    MeshBuilder mirror;
-    mirror.Add(right, glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)));
-    WingMeshes out;
-    out.right = std::make_shared<Mesh>(std::move(right));
-    out.left = std::make_shared<Mesh>(mirror.Build("DevilWing"));
-    Facet(*out.right, 0.05f);
-    Facet(*out.left, 0.05f);
-    std::string name = "Wings/Devil_" + std::to_string(skin);
-    out.right->name = name + "/R";
-    out.left->name = name + "/L";
-    return out;
+    return MirroredPair(b.Build("DevilWing"), "Wings/Devil_" + std::to_string(skin), 0.05f);
 }
 
 int WrapSkin(int skin) { return ((skin % kWingSkinCount) + kWingSkinCount) % kWingSkinCount; }

@@ -32,9 +32,7 @@ class LevelContentTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto config = Config();
-        config.resourcesDir = DESTINY_RESOURCES_DIR;
-        StartEngine(config);
+        StartWithShippedResources();
         content::RegisterContent(eng());
         game::AllGameSceneData::Clear();
     }

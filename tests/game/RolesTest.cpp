@@ -148,9 +148,7 @@ class ShippedRolesTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto config = Config();
-        config.resourcesDir = DESTINY_RESOURCES_DIR;
-        StartEngine(config);
+        StartWithShippedResources();
     }
 };
 

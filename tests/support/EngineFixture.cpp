@@ -35,6 +35,12 @@ void EngineTest::StartEngine(engine::EngineConfig config) {
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
 
+void EngineTest::StartWithShippedResources() {
+    auto config = Config();
+    config.resourcesDir = DESTINY_RESOURCES_DIR;
+    StartEngine(std::move(config));
+}
+
 void EngineTest::TearDown() {
     engine_.reset();
     game::ResetAppState();

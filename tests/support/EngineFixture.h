@@ -19,6 +19,8 @@ protected:
     void TearDown() override;
     engine::EngineConfig Config();
     void StartEngine(engine::EngineConfig config);
+    // Starts over with the game's own content folder as the resource root.
+    void StartWithShippedResources();
     void Frames(int n, double dt = 1.0 / 60);
     engine::Engine& eng() { return *engine_; }
 

@@ -48,13 +48,31 @@ ScreenshotRequest ParseScreenshot(const std::string& text) {
     return r;
 }
 
+TapRequest ParseTap(const std::string& text) {
+    auto bad = [&] { return std::invalid_argument("--tap needs X,Y@SECONDS with X and Y from 0 to 1, not '" + text + "'"); };
+    auto comma = text.find(','), at = text.rfind('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma) throw bad();
+    TapRequest t;
+    try {
+        double x = ParseNumber("--tap", text.substr(0, comma));
+        double y = ParseNumber("--tap", text.substr(comma + 1, at - comma - 1));
+        t.seconds = ParseNumber("--tap", text.substr(at + 1));
+        if (x > 1 || y > 1) throw bad();
+        t.x = static_cast<float>(x);
+        t.y = static_cast<float>(y);
+    } catch (const std::invalid_argument&) {
+        throw bad();
+    }
+    return t;
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: destiny [--headless] [--seconds S] [--frames N] [--fixed-dt S] [--seed N]\n"
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
-           "               [--level K] [--check-content]\n";
+           "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--dev]\n";
 }
 
 std::string DefaultDataDir() {
@@ -102,6 +120,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             else if (flag == "--size") ParseSize(next(), o);
             else if (flag == "--screenshot") o.screenshots.push_back(ParseScreenshot(next()));
+            else if (flag == "--tap") o.taps.push_back(ParseTap(next()));
+            else if (flag == "--dev") o.dev = true;
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);
         }

@@ -14,6 +14,13 @@ struct ScreenshotRequest {
     std::optional<double> seconds;
 };
 
+// `--tap X,Y@SECONDS`: a press at X,Y (0..1 across the window from its top left) at that time,
+// released two frames later, as a finger would.
+struct TapRequest {
+    float x = 0.5f, y = 0.5f;
+    double seconds = 0;
+};
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;
@@ -30,6 +37,8 @@ struct Options {
     int width = 540, height = 960;     // the window (or offscreen surface), --size WxH
     bool sizeGiven = false;
     std::vector<ScreenshotRequest> screenshots;
+    std::vector<TapRequest> taps;
+    bool dev = false;  // the development build: the ads manager answers a few questions itself
 };
 
 // Parses argv; on a bad flag returns nullopt and writes why into `error`.

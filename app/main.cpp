@@ -10,6 +10,7 @@
 #include "app/Platform.h"
 #include "app/Report.h"
 #include "app/Screenshots.h"
+#include "app/Taps.h"
 #include "content/Content.h"
 #include "content/scenes/RenderTestScene.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -21,6 +22,7 @@
 #include "game/frame/EngineModules.h"
 #include "game/player/GameDataModel.h"
 #include "game/services/PublisherSdk.h"
+#include "game/services/QZAdsManager.h"
 
 namespace {
 
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
         game::DesktopSdkSettings sdk;
         sdk.channel = o.channel;
         game::Services::ConfigureDesktop(sdk);
+        game::QZAdsManager::isEditor = o.dev;
         engine::Engine engine(config);
         game::InstallEngineModules(engine);
         if (!o.headless) {
@@ -124,6 +127,7 @@ int main(int argc, char** argv) {
         engine.LoadScene(first);
 
         FramePacer pacer;
+        app::TapPlan taps(o.taps);
         auto frameStart = std::chrono::steady_clock::now();
         while (!ShouldStop(o, engine, shots)) {
             if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
             double dt = o.headless ? o.fixedDt : std::chrono::duration<double>(t0 - frameStart).count();
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
             frameStart = t0;
+            taps.BeforeFrame(engine.clock().unscaledTime);
             engine.Tick(dt);
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());

@@ -9,6 +9,9 @@ void RegisterContent(engine::Engine& engine) {
     RegisterSounds(engine);
     RegisterArt(engine);
     RegisterUiPrefabs(engine);
+    RegisterHudPanels(engine);
+    RegisterMenuPanels(engine);
+    RegisterSkinPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);

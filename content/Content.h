@@ -11,6 +11,12 @@ void RegisterStartupScenes(engine::Engine& engine);
 void RegisterLevelScene(engine::Engine& engine);
 void RegisterLevelPreview(engine::Engine& engine);
 void RegisterUiPrefabs(engine::Engine& engine);
+// The level screen's panels, as "UI/Panel/<name>": the heart meter and the coin display...
+void RegisterHudPanels(engine::Engine& engine);
+// ...the role card, the top bar and the side menu...
+void RegisterMenuPanels(engine::Engine& engine);
+// ...and the wing skin panel.
+void RegisterSkinPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/routine/Routine.h"
 #include "game/frame/SROptions.h"
 #include "game/services/NativeAds.h"
 #include "game/services/PublisherSdk.h"
@@ -53,6 +54,18 @@ bool QZAdsManager::showInterstitial(const std::string& place, std::function<void
         if (onCloseCallback) onCloseCallback();
     });
     return true;
+}
+
+namespace {
+engine::Routine RunAfter(float time, std::function<void()> action) {
+    co_await engine::Wait(time);
+    action();
+}
+}  // namespace
+
+void QZAdsManager::ExcuteAfter(float time, std::function<void()> action) {
+    if (!action) return;
+    StartCoroutine(RunAfter(time, std::move(action)));
 }
 
 void QZAdsManager::showOriginAds() {

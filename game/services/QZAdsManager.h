@@ -53,6 +53,10 @@ public:
     // Asks for an interstitial; false when none is asked for (its close action then runs at once).
     static bool showInterstitial(const std::string& place, std::function<void()> onCloseCallback = {});
 
+    // Runs `action` after `time` seconds of game time on the manager's own timer, so an action
+    // asked for just before a scene change still runs in the next scene.
+    void ExcuteAfter(float time, std::function<void()> action);
+
     void showOriginAds();
     static void hideOriginAds();
     void showQzPushItem();

@@ -39,7 +39,7 @@ using engine::GameObject;
 namespace prim = engine::primitives;
 
 // The road's own two colours, next to the palette's Heaven and Hell colours.
-constexpr Color kStone = Rgb(0xE8EEF5);
+constexpr Color kStone = Rgb(0xA8BDEB);  // periwinkle: reads against both the white clouds and the sky
 constexpr Color kWood = Rgb(0xB9814A);
 
 std::shared_ptr<engine::Material> PropMaterial() {
@@ -126,7 +126,9 @@ GameObject* BuildFrame() {
 GameObject* BuildRoad(const std::string& name, float length, float width) {
     GameObject* road = GameObject::Create(name);
     MeshBuilder b;
-    b.Add(prim::Box({width, 1, length}), Trs({0, -0.5f, 0}));
+    // Two bands of slightly different shade per tile, so the road's speed reads at a glance.
+    b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, -length * 0.25f}));
+    b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, length * 0.25f}), Scale(Color::White(), 0.9f));
     b.Add(prim::Box({0.3f, 0.25f, length}), Trs({-width * 0.5f + 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
     b.Add(prim::Box({0.3f, 0.25f, length}), Trs({width * 0.5f - 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
     Show(road, Finish(b, "Roads/" + name, 0.02f));

@@ -40,7 +40,7 @@ void RegisterLevelPreview(engine::Engine& engine) {
         cam->transform().SetPosition({0, 14, -14});
         cam->transform().SetEulerAngles({32, 0, 0});
         auto* light = GameObject::Create("Directional Light");
-        light->AddComponent<engine::Light>()->intensity = 1.1f;
+        light->AddComponent<engine::Light>()->intensity = 0.65f;
         light->transform().SetEulerAngles({50, -30, 0});
         GameObject::Create("Level")->AddComponent<LevelPreview>();
     });

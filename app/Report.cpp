@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/level/MainGameSceneScript.h"
 
 namespace app {
 namespace {
@@ -31,6 +32,20 @@ RunReport::RunReport() {
 
 RunReport::~RunReport() { engine::Log::RemoveSink(sink_); }
 
+namespace {
+// The level standing in the scene when the report is taken: its file and what was built.
+nlohmann::json LevelSummary(engine::Engine& engine) {
+    for (const auto& object : engine.objects()) {
+        auto* script = object->GetComponent<game::MainGameSceneScript>();
+        if (!script || !script->gsdManager || !script->gsdManager->sdBase) continue;
+        nlohmann::json built = nlohmann::json::object();
+        for (const auto& [group, count] : script->gsdManager->BuiltCounts()) built[group] = count;
+        return {{"file", script->gsdManager->fileName()}, {"built", built}};
+    }
+    return nullptr;
+}
+}  // namespace
+
 bool RunReport::Write(const std::string& path, engine::Engine& engine, double wallSeconds) const {
     nlohmann::json r;
     r["frames"] = engine.clock().frameCount;
@@ -41,6 +56,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["timings"] = {{"wall_seconds", wallSeconds}};
     r["cpu_frame_ms"] = {{"median", Percentile(frameMs_, 0.5)}, {"p99", Percentile(frameMs_, 0.99)}};
     r["objects"] = engine.objects().size();
+    if (auto level = LevelSummary(engine); !level.is_null()) r["level"] = level;
     auto maximum = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     r["rendered_frames"] = drawCalls_.size();
     r["draw_calls"] = {{"median", Percentile(drawCalls_, 0.5)}, {"max", maximum(drawCalls_)}};

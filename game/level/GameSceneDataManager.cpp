@@ -339,6 +339,26 @@ void GameSceneDataManager::CreateWings(int wingID) {
     end_wingBase->SetPositionAndRotation(end_GameObject->position(), end_GameObject->rotation());
 }
 
+std::vector<std::pair<std::string, int>> GameSceneDataManager::BuiltCounts() const {
+    std::vector<std::pair<std::string, int>> counts;
+    if (!sdBase) return counts;
+    for (engine::Transform* group : sdBase->children()) {
+        // The game-over volume, the end object and its wing holder stand among the groups but
+        // are not groups; the end is counted on its own below.
+        if (group->gameObject().destroyPending() || group->gameObject().name() == "GameOverTrigger" ||
+            group == end_GameObject.get() || group == end_wingBase.get())
+            continue;
+        counts.emplace_back(group->gameObject().name(), static_cast<int>(Built(*group).size()));
+    }
+    int endWings = 0;
+    for (const auto& wing : wings)
+        if (wing && !wing->destroyPending())
+            if (const LevelPiece* piece = wing->GetComponent<LevelPiece>(); piece && piece->endWing) ++endWings;
+    counts.emplace_back("End", end_GameObject ? 1 : 0);
+    counts.emplace_back("EndWings", endWings);
+    return counts;
+}
+
 GameSceneData GameSceneDataManager::Capture() const {
     if (!gsData || !sdBase) throw LevelBuildError(kFrameModel, "there is no built level to capture");
     GameSceneData out;

@@ -108,6 +108,12 @@ public:
     // the folder, or an engine without a data folder, fails.
     std::string Save(const std::string& fileName, const GameSceneData& gameSceneData) const;
 
+    // The level file last read.
+    const std::string& fileName() const { return fileName_; }
+    // How many objects the build placed in each of the frame's groups, in the frame's order,
+    // then the end wings on their own ("EndWings"). Empty before a build.
+    std::vector<std::pair<std::string, int>> BuiltCounts() const;
+
     // The terminal point of the built level (on the end object's child "end").
     TerminalPointBase* terminalPoint() const;
 

@@ -1,13 +1,18 @@
 #pragma once
 // The script on the level scene's player object. The scene hands it the objects it steers: the
 // motion component, the camera rig and its follow points, the road's centre line, the mist and
-// the light. Running, steering and the reactions to the road's objects build on these.
+// the light. At level start it dresses the player object in the current role's model and
+// starts the fraction at the role's starting score. Running, steering and the reactions to the
+// road's objects build on these.
 #include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
-namespace engine { class CharacterMotion; }
+namespace engine {
+class Animator;
+class CharacterMotion;
+}
 
 namespace game {
 
@@ -30,18 +35,16 @@ public:
     float gravity = 50;
     float limitFloat = 4.5f;  // half width of the road
 
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(movement);
-        map.Remap(cameraFollowPoint);
-        map.Remap(roadOrigin);
-        map.Remap(mistTransform);
-        map.Remap(CM_Vcam1);
-        map.Remap(CM_Vcam2);
-        map.Remap(CM_Vcam3);
-        map.Remap(CM_Vcam4);
-        map.Remap(CM_Vcam1_Follow);
-        map.Remap(lightT);
-    }
+    engine::Ref<engine::Transform> playerTrans;  // the role's model, "Player Game Object"
+    engine::Ref<engine::Animator> ani;           // its animator
+
+    // Builds the current role's model under the player object and starts its fraction.
+    void InitPlayer();
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Start() override { InitPlayer(); }
 };
 
 }  // namespace game

@@ -1,0 +1,46 @@
+#include "game/player/PlayerController.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/CharacterMotion.h"
+#include "engine/render/Animator.h"
+#include "game/frame/ModelManager.h"
+#include "game/frame/ResourcesManager.h"
+#include "game/player/PlayerModel.h"
+#include "game/player/GameDataModel.h"
+
+namespace game {
+
+void PlayerController::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(movement);
+    map.Remap(cameraFollowPoint);
+    map.Remap(roadOrigin);
+    map.Remap(mistTransform);
+    map.Remap(CM_Vcam1);
+    map.Remap(CM_Vcam2);
+    map.Remap(CM_Vcam3);
+    map.Remap(CM_Vcam4);
+    map.Remap(CM_Vcam1_Follow);
+    map.Remap(lightT);
+    map.Remap(playerTrans);
+    map.Remap(ani);
+}
+
+void PlayerController::InitPlayer() {
+    PlayerRoleData role = ModelManager::GetModel<GameDataModel>()->playerRoleModel.GetRoleDtat();
+    std::string path = "player" + std::to_string(role._ID);
+    auto prefab = ResourcesManager::Load<engine::Prefab>(ResourcesType::Roles, path);
+    if (!prefab) throw std::runtime_error("no role model Roles/" + path);
+    engine::GameObject* model = engine::Instantiate(*prefab, &transform(), false);
+    model->SetName("Player Game Object");
+    model->transform().SetLocalPosition({0, 0, 0});
+    model->transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    model->transform().SetLocalScale({2.8f, 2.8f, 2.8f});
+    playerTrans = &model->transform();
+    ani = model->GetComponent<engine::Animator>();
+    ModelManager::GetModel<PlayerModel>()->InitFraction(role.startNumber);
+}
+
+}  // namespace game

@@ -41,6 +41,7 @@ namespace prim = engine::primitives;
 // The road's own two colours, next to the palette's Heaven and Hell colours.
 constexpr Color kStone = Rgb(0xA8BDEB);  // periwinkle: reads against both the white clouds and the sky
 constexpr Color kWood = Rgb(0xB9814A);
+constexpr Color kSignBoard = Rgb(0x2E3566);  // under white titles
 
 std::shared_ptr<engine::Material> PropMaterial() {
     static const auto material = [] {
@@ -250,17 +251,18 @@ GameObject* BuildPoolTrigger(const std::string& name, bool angel) {
 GameObject* BuildDoor() {
     GameObject* go = GameObject::Create("Door");
     auto* pair = go->AddComponent<game::DoorBase>();
-    pair->titleText = Label(go, "Title", {0, 5.2f, 0}, 0.06f, Color::White());
+    pair->titleText = Label(go, "Title", {0, 5.4f, -0.3f}, 0.6f, kSignBoard);
     GameObject* body = Child(go, "DoorBody");
     MeshBuilder b;
-    // Two arches side by side, Heaven's side gold-white and Hell's side red-violet; which deed
-    // stands on which side is the level's choice, the frame only tells them apart.
+    // Two arches side by side in gold and white. Which deed stands on which side is the level's
+    // choice, so the frame takes no side: the deed's picture carries its colour. Each arch has a
+    // dark sign board for the deed's title.
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({-3.0f, 2.25f, 0}), kGold);
-    b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({0, 2.25f, 0}), kStone);
-    b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({3.0f, 2.25f, 0}), kViolet);
-    b.Add(prim::Box({6.4f, 0.5f, 0.5f}), Trs({0, 4.6f, 0}), kStone);
-    b.Add(prim::Box({2.6f, 0.35f, 0.2f}), Trs({-1.5f, 4.1f, 0}), kSkyBlue);
-    b.Add(prim::Box({2.6f, 0.35f, 0.2f}), Trs({1.5f, 4.1f, 0}), kHellRed);
+    b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({0, 2.25f, 0}), kGold);
+    b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({3.0f, 2.25f, 0}), kGold);
+    b.Add(prim::Box({6.4f, 0.5f, 0.5f}), Trs({0, 4.6f, 0}), kCloud);
+    b.Add(prim::Box({2.6f, 0.7f, 0.1f}), Trs({-1.5f, 3.45f, -0.2f}), kSignBoard);
+    b.Add(prim::Box({2.6f, 0.7f, 0.1f}), Trs({1.5f, 3.45f, -0.2f}), kSignBoard);
     Show(body, Finish(b, "ElseFolder/Door"));
     pair->entityDoor = &body->transform();
     for (int i = 0; i < 2; ++i) {
@@ -268,7 +270,7 @@ GameObject* BuildDoor() {
         doorObject->transform().SetLocalPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
         Volume(doorObject, {0, 1.5f, 0}, {2.8f, 3, 0.6f});
         auto* door = doorObject->AddComponent<game::DoorScript>();
-        door->titleText = Label(doorObject, "Text", {0, 3.4f, -0.3f}, 0.04f, Color::White());
+        door->titleText = Label(doorObject, "Text", {0, 3.45f, -0.3f}, 0.4f, Color::White());  // six characters fill the board
         GameObject* picture = Child(doorObject, "Picture");
         picture->transform().SetLocalPosition({0, 2.0f, -0.3f});
         auto* sprite = picture->AddComponent<engine::SpriteRenderer>();

@@ -1,44 +1,18 @@
 // Runs the real `destiny` command headless and reads its report.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
+#include "GameRun.h"
+
+using e2e::GameRun;
+using e2e::RunGame;
+using e2e::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct GameRun {
-    int exitCode = -1;
-    nlohmann::json report;
-    std::string output;
-};
-
-fs::path TempDir(const std::string& tag) {
-    fs::path dir = fs::temp_directory_path() / ("destiny-e2e-" + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-GameRun RunGame(const std::string& flags, const fs::path& dir) {
-    fs::path reportPath = dir / "report.json";
-    fs::path outPath = dir / "output.txt";
-    std::string command = std::string("'") + DESTINY_BINARY + "' --headless --data-dir '" + (dir / "data").string() +
-                          "' --report '" + reportPath.string() + "' " + flags + " > '" + outPath.string() + "' 2>&1";
-    GameRun run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream out(outPath);
-    run.output.assign(std::istreambuf_iterator<char>(out), {});
-    std::ifstream in(reportPath);
-    if (in) run.report = nlohmann::json::parse(in, nullptr, false);
-    return run;
-}
 
 TEST(StartupRun, ThreeSecondsReachTheLevelSceneWithoutErrors) {
     fs::path dir = TempDir("startup");

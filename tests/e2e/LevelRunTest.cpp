@@ -1,0 +1,88 @@
+// Each shipped level through the real command: it builds into the level scene with no error,
+// the report names its file and what was built, a tap below the UI starts the level, and a
+// damaged level file is reported while the game keeps running.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "GameRun.h"
+
+namespace {
+
+using e2e::GameRun;
+using e2e::RunGame;
+using e2e::TempDir;
+namespace fs = std::filesystem;
+
+// The level files in play order, as the game data lists them.
+const char* const kLevelFiles[] = {"Scene Data Move1",  "Scene Data Move1Hell", "Scene Data Move0",   "Scene Data Move2",
+                                   "Scene Data video4", "Scene Data Move5Hell", "Scene Data Heaven1", "Scene Data Heaven2",
+                                   "Scene Data Hell3",  "Scene Data video5"};
+
+TEST(LevelRun, EveryLevelBuildsWithoutErrorsAndIsCounted) {
+    fs::path dir = TempDir("levels");
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        GameRun run = RunGame("--level " + std::to_string(k) + " --seconds 2", dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        ASSERT_TRUE(run.report.contains("level")) << run.output;
+        const auto& level = run.report["level"];
+        EXPECT_EQ(level["file"].get<std::string>(), kLevelFiles[k]);
+        const auto& built = level["built"];
+        EXPECT_GT(built["Roads"].get<int>(), 20);
+        EXPECT_GE(built["Door"].get<int>(), 4);
+        EXPECT_GT(built["Wings"].get<int>(), 0);
+        EXPECT_EQ(built["End"].get<int>(), 1);
+        EXPECT_GT(built["EndWings"].get<int>(), 0);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelRun, ATapBelowTheUiStartsTheLevel) {
+    fs::path dir = TempDir("tap");
+    GameRun run = RunGame("--level 2 --seconds 4 --tap 0.5,0.75@3", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+    std::string events = e2e::ReadEvents(dir);
+    // A fresh data folder is at level number 1 whichever level file plays: the analytics
+    // progression starts with id "00001" and the publisher hears the level start.
+    EXPECT_NE(events.find("\"id\":\"00001\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"status\":\"Start\""), std::string::npos) << events;
+    EXPECT_NE(events.find("level_start"), std::string::npos) << events;
+
+    // Without the tap nothing starts.
+    fs::path quiet = TempDir("notap");
+    GameRun still = RunGame("--level 2 --seconds 4", quiet);
+    ASSERT_EQ(still.exitCode, 0) << still.output;
+    EXPECT_EQ(e2e::ReadEvents(quiet).find("level_start"), std::string::npos);
+    fs::remove_all(dir);
+    fs::remove_all(quiet);
+}
+
+TEST(LevelRun, BadTapsAreRefused) {
+    fs::path dir = TempDir("badtap");
+    for (const char* bad : {"--tap", "--tap 0.5", "--tap 0.5,0.5", "--tap 1.5,0.5@1", "--tap a,b@1", "--tap 0.5,0.5@x"}) {
+        GameRun r = RunGame(bad, dir);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelRun, ADamagedLevelFileIsReportedAndTheGameKeepsRunning) {
+    fs::path dir = TempDir("damaged");
+    fs::path root = dir / "resources";
+    fs::copy(fs::path(DESTINY_SOURCE_DIR) / "content" / "Resources", root, fs::copy_options::recursive);
+    std::ofstream(root / "ConfigFolder" / (std::string(kLevelFiles[0]) + ".json")) << "{ \"roadDatas\": [ {\"name\": 5 ";
+    GameRun run = RunGame("--level 0 --seconds 3 --resources '" + root.string() + "'", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.report["frames"].get<int>(), 180);  // it ran to the end
+    EXPECT_GE(run.report["errors"].get<int>(), 1);
+    EXPECT_NE(run.report["log_errors"].dump().find(kLevelFiles[0]), std::string::npos) << run.report["log_errors"].dump();
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,7 +1,192 @@
+// "UI/Panel/RoleDescriptionPanel" and "UI/Panel/MainPanel": the role card that opens a level,
+// with the end card it folds into, and the top bar with its level label, start hint and
+// settings drawer. Laid out on the 1080×1920 portrait canvas.
+//
+// Only the buttons and the open drawer take pointers: the cards, the label and the hint let
+// every tap through, since the first tap anywhere on the screen is what starts the run.
 #include "content/Content.h"
+#include "content/art/MenuSprites.h"
+#include "content/art/UiSprites.h"
+#include "content/ui/UiBuild.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/frame/ButtonSound.h"
+#include "game/panels/MainPanel.h"
+#include "game/panels/RoleDescriptionPanel.h"
 
 namespace content {
+namespace {
 
-void RegisterMenuPanels(engine::Engine&) {}
+using namespace content::ui;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr engine::Color kMenuViolet{0x69 / 255.0f, 0x5C / 255.0f, 0x77 / 255.0f};
+
+engine::Image* SpriteImage(engine::RectTransform* rect, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
+                           bool sliced, bool raycastTarget = false) {
+    engine::Image* image = AddImage(rect, color, raycastTarget);
+    image->sprite = std::move(sprite);
+    image->type = sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+    return image;
+}
+
+engine::Text* Label(engine::RectTransform* rect, const std::string& text, int size, engine::Color color,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = true) {
+    engine::Text* t = AddText(rect, text, size, color, alignment);
+    if (bold) t->fontStyle = engine::FontStyle::Bold;
+    return t;
+}
+
+// A card: a gold edge around a back that the panel tints.
+engine::Image* CardBack(engine::Transform* card, Vec2 size, float edge) {
+    SpriteImage(Rect("Edge", card, kCentre, {0, 0}, size + Vec2(2 * edge)), CardBackSprite(), kGold, true);
+    return SpriteImage(Rect("Base", card, kCentre, {0, 0}, size), CardBackSprite(), kHeavenBlue, true);
+}
+
+// ---- the role card ------------------------------------------------------------------------
+
+constexpr Vec2 kRoleCardSize{900, 940};
+constexpr Vec2 kEndCardSize{780, 210};
+
+void BuildRoleCard(game::RoleDescriptionPanel& panel, engine::Transform* root) {
+    engine::RectTransform* card = Rect("RoleDescriptionBase", root, kCentre, {0, 40}, kRoleCardSize);
+    engine::Transform* c = &card->transform();
+    panel.roleDescriptionBase = c;
+    panel.baseImage = CardBack(c, kRoleCardSize, 12);
+
+    // The badge stands on the card's top edge with the destiny in words below it.
+    panel.bqImage = SpriteImage(Rect("Badge", c, kCentre, {0, 460}, {240, 240}), HeavenBadgeSprite(), engine::Color::White(), false);
+    engine::RectTransform* word = Rect("Destiny", c, kCentre, {0, 336}, {210, 76});
+    SpriteImage(word, PillSprite(), kGold, true);
+    panel.bqText = Label(FullRect("Text", &word->transform()), "天堂", 48, kInk);
+
+    panel.nameText = Label(Rect("Name", c, kCentre, {0, 255}, {820, 96}), "", 76, engine::Color::White());
+    engine::RectTransform* age = Rect("Age", c, kCentre, {0, 176}, {360, 64});
+    Label(Rect("Label", &age->transform(), kCentre, {-65, 0}, {120, 64}), "年龄", 46, kCloudWhite,
+          engine::TextAnchor::MiddleRight, false);
+    panel.ageText = Label(Rect("Value", &age->transform(), kCentre, {70, 0}, {130, 64}), "", 50, engine::Color::White(),
+                          engine::TextAnchor::MiddleLeft);
+
+    engine::RectTransform* story = Rect("Story", c, kCentre, {0, -85}, {800, 410});
+    SpriteImage(story, CardBackSprite(), kCloudWhite, true);
+    panel.refText = Label(Rect("Text", &story->transform(), kCentre, {0, -6}, {720, 340}), "", 46, kInk,
+                          engine::TextAnchor::UpperLeft, false);
+    panel.refText->lineSpacing = 1.2f;
+
+    engine::RectTransform* flag = Rect("Flag", c, kCentre, {0, -380}, {720, 104});
+    SpriteImage(flag, PillSprite(), kInk, true);
+    panel.flagText = Label(FullRect("Text", &flag->transform()), "", 54, engine::Color::White());
+}
+
+void BuildEndCard(game::RoleDescriptionPanel& panel, engine::Transform* root) {
+    // Where the top of the role card stood: above the road, below the top bar.
+    engine::RectTransform* card = Rect("EndDescriptionBase", root, kCentre, {0, 600}, kEndCardSize);
+    engine::Transform* c = &card->transform();
+    panel.endDescriptionBase = c;
+    panel.endBaseImage = CardBack(c, kEndCardSize, 10);
+    panel.endBadgeImage =
+        SpriteImage(Rect("Badge", c, kCentre, {-290, 0}, {170, 170}), HeavenBadgeSprite(), engine::Color::White(), false);
+    panel.endNameText = Label(Rect("Name", c, kCentre, {70, 38}, {520, 80}), "", 60, engine::Color::White(),
+                              engine::TextAnchor::MiddleLeft);
+    panel.endGoalText = Label(Rect("Goal", c, kCentre, {70, -42}, {520, 64}), "", 46, kCloudWhite,
+                              engine::TextAnchor::MiddleLeft, false);
+}
+
+GameObject* BuildRoleDescriptionPanel() {
+    engine::RectTransform* root = FullRect("RoleDescriptionPanel", nullptr);
+    auto* panel = root->gameObject().AddComponent<game::RoleDescriptionPanel>();
+    panel->panelType = game::PanelType::Normal;
+    panel->bp = {HeavenBadgeSprite(), HellBadgeSprite()};
+    BuildRoleCard(*panel, &root->transform());
+    BuildEndCard(*panel, &root->transform());
+    return &root->gameObject();
+}
+
+// ---- the top bar --------------------------------------------------------------------------
+
+engine::Button* IconButton(const std::string& name, engine::Transform* parent, Vec2 anchor, Vec2 position, float size,
+                           std::shared_ptr<engine::Sprite> icon) {
+    engine::RectTransform* rect = Rect(name, parent, anchor, position, {size, size});
+    SpriteImage(rect, std::move(icon), engine::Color::White(), false, true);
+    auto* button = rect->gameObject().AddComponent<engine::Button>();
+    rect->gameObject().AddComponent<game::ButtonSound>();
+    return button;
+}
+
+engine::Button* PillButton(const std::string& name, engine::Transform* parent, Vec2 position, const std::string& label) {
+    engine::Button* button = MakeButton(name, parent, kCentre, position, {188, 80}, label, kMenuViolet, 36);
+    auto* image = button->GetComponent<engine::Image>();
+    image->sprite = PillSprite();
+    image->type = engine::Image::Type::Sliced;
+    button->gameObject().AddComponent<game::ButtonSound>();
+    return button;
+}
+
+// The gear and its drawer, far enough from the right edge for the drawer to fit.
+constexpr float kGearX = -130;
+
+void BuildDrawer(game::MainPanel& panel, engine::Transform* root) {
+    // Hangs under the gear and unrolls downwards.
+    constexpr float kTop = -150 - 64 - 16;
+    engine::RectTransform* drawer = Rect("SetupImage", root, {1, 1}, {kGearX, kTop - kDrawerHeight / 2.0f},
+                                         {static_cast<float>(kDrawerWidth), static_cast<float>(kDrawerHeight)});
+    engine::Image* image = SpriteImage(drawer, DrawerSprite(), engine::Color::White(), false, true);
+    image->type = engine::Image::Type::Filled;
+    image->fillMethod = engine::Image::FillMethod::Vertical;
+    image->fillOrigin = 1;  // from the top
+    image->fillAmount = 0;
+    panel.setupImage = image;
+
+    engine::RectTransform* content = FullRect("Content", &drawer->transform());
+    panel.setupContent = content->gameObject().AddComponent<engine::CanvasGroup>();
+    engine::Transform* c = &content->transform();
+    panel.audioButton = IconButton("AudioButton", c, kCentre, {0, 200}, 136, SoundIconSprite(true));
+    panel.vibroonButton = IconButton("VibroonButton", c, kCentre, {0, 45}, 136, VibrateIconSprite(true));
+    panel.privacyButton = PillButton("PrivacyButton", c, {0, -100}, "隐私政策");
+    panel.userButton = PillButton("UserButton", c, {0, -205}, "用户协议");
+    drawer->gameObject().SetActive(false);
+}
+
+void BuildStartHint(game::MainPanel& panel, engine::Transform* root) {
+    engine::RectTransform* hint = Rect("FlagImage", root, {0.5f, 0}, {0, 330}, {700, 260});
+    SpriteImage(Rect("Tap", &hint->transform(), kCentre, {0, 55}, {150, 150}), TapHintSprite(), engine::Color::White(), false);
+    engine::RectTransform* line = Rect("Line", &hint->transform(), kCentre, {0, -72}, {600, 100});
+    SpriteImage(line, PillSprite(), kVeil, true);
+    Label(FullRect("Text", &line->transform()), "点击屏幕开始", 54, engine::Color::White());
+    panel.flagImage = &hint->gameObject();
+}
+
+GameObject* BuildMainPanel() {
+    engine::RectTransform* root = FullRect("MainPanel", nullptr);
+    auto* panel = root->gameObject().AddComponent<game::MainPanel>();
+    panel->panelType = game::PanelType::Normal;
+    panel->audioSprite = {SoundIconSprite(false), SoundIconSprite(true)};
+    panel->vibroonSprite = {VibrateIconSprite(false), VibrateIconSprite(true)};
+    engine::Transform* r = &root->transform();
+
+    engine::RectTransform* level = Rect("LevelImage", r, {0.5f, 1}, {0, -150}, {400, 112});
+    panel->levelImage = SpriteImage(level, PillSprite(), kMenuViolet, true);
+    panel->levelText = Label(FullRect("LevelText", &level->transform()), "关卡 1", 60, engine::Color::White());
+
+    BuildStartHint(*panel, r);
+    panel->setupButton = IconButton("SetupButton", r, {1, 1}, {kGearX, -150}, 128, SettingsIconSprite());
+    BuildDrawer(*panel, r);
+    return &root->gameObject();
+}
+
+void Register(engine::Engine& engine, const std::string& path, GameObject* (*build)()) {
+    engine.resources().prefabs.Register(path, std::make_shared<engine::Prefab>(engine::Prefab{path, build}));
+}
+
+}  // namespace
+
+void RegisterMenuPanels(engine::Engine& engine) {
+    RegisterMenuSprites(engine);
+    Register(engine, "UI/Panel/RoleDescriptionPanel", BuildRoleDescriptionPanel);
+    Register(engine, "UI/Panel/MainPanel", BuildMainPanel);
+}
 
 }  // namespace content

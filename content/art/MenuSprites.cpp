@@ -1,0 +1,365 @@
+#include "content/art/MenuSprites.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/art/Palette.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+
+namespace content {
+namespace {
+
+using namespace content::art;
+using engine::Vec2;
+
+constexpr float kPi = 3.14159265f;
+
+// ---- distances --------------------------------------------------------------------------
+// Shapes are signed distances (negative inside), in whatever units the painter's frame uses.
+
+float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+
+float Box(Vec2 p, Vec2 c, Vec2 half, float radius) {
+    Vec2 q = glm::abs(p - c) - half + Vec2(radius);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
+    Vec2 pa = p - a, ba = b - a;
+    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - r;
+}
+
+// Close to a true distance near the rim, which is all the edge needs.
+float Ellipse(Vec2 p, Vec2 c, Vec2 radii) { return (glm::length((p - c) / radii) - 1) * std::min(radii.x, radii.y); }
+
+float Ring(float d, float thickness) { return std::abs(d) - thickness / 2; }
+
+Vec2 Rotate(Vec2 p, Vec2 about, float degrees) {
+    float a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+    Vec2 q = p - about;
+    return about + Vec2(c * q.x + s * q.y, -s * q.x + c * q.y);
+}
+
+// A heart whose point is at the bottom, centred on `c`, about 2 × `size` wide.
+float Heart(Vec2 p, Vec2 c, float size) {
+    Vec2 q = (p - c) / size;
+    float lobes = std::min(Circle(q, {-0.5f, 0.3f}, 0.55f), Circle(q, {0.5f, 0.3f}, 0.55f));
+    float point = (std::abs(q.x) + std::abs(q.y + 0.2f) - 0.95f) / std::sqrt(2.0f);
+    return std::min(lobes, point) * size;
+}
+
+// A tapered stroke along a quadratic curve: thick at the start, thin at the tip.
+float Horn(Vec2 p, Vec2 base, Vec2 bend, Vec2 tip, float width) {
+    float d = 1e9f;
+    constexpr int kSteps = 14;
+    for (int i = 0; i <= kSteps; ++i) {
+        float t = static_cast<float>(i) / kSteps;
+        Vec2 at = (1 - t) * (1 - t) * base + 2 * (1 - t) * t * bend + t * t * tip;
+        d = std::min(d, Circle(p, at, width * (1 - 0.85f * t)));
+    }
+    return d;
+}
+
+// A flame: a round foot that narrows to a point above it.
+float Flame(Vec2 p, Vec2 foot, float size) {
+    float d = 1e9f;
+    constexpr int kSteps = 10;
+    for (int i = 0; i <= kSteps; ++i) {
+        float t = static_cast<float>(i) / kSteps;
+        Vec2 at = foot + Vec2(0.12f * size * std::sin(t * 2.6f), 1.7f * size * t);
+        d = std::min(d, Circle(p, at, size * (1 - 0.9f * t)));
+    }
+    return d;
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+// Paints shapes over each other onto RGBA pixels (rows top to bottom, straight alpha). The
+// frame maps pixels to shape units: the origin at (cx, cy) pixels from the top-left corner,
+// `unit` pixels to one unit, y up.
+class Painter {
+public:
+    Painter(std::uint8_t* rgba, int w, int h) : rgba_(rgba), w_(w), h_(h), pixels_(static_cast<size_t>(w * h)) {
+        for (auto& c : pixels_) c = Color::Clear();
+    }
+    ~Painter() {
+        for (size_t i = 0; i < pixels_.size(); ++i) {
+            const Color& c = pixels_[i];
+            std::uint8_t* p = rgba_ + i * 4;
+            p[0] = Byte(c.r);
+            p[1] = Byte(c.g);
+            p[2] = Byte(c.b);
+            p[3] = Byte(c.a);
+        }
+    }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Units of half the smaller side, centred: icons are drawn in -1..1.
+    void CentredFrame() { Frame(static_cast<float>(w_) / 2, static_cast<float>(h_) / 2, static_cast<float>(std::min(w_, h_)) / 2); }
+    void Frame(float cx, float cy, float unit) {
+        cx_ = cx;
+        cy_ = cy;
+        unit_ = unit;
+    }
+
+    template <class Shape> void Fill(Shape shape, Color color) {
+        Shade(shape, [color](Vec2) { return color; });
+    }
+    // `colour(p)` gives the paint at each point inside the shape.
+    template <class Shape, class Colour> void Shade(Shape shape, Colour colour) {
+        const float feather = 1.3f / unit_;  // a pixel and a bit of soft edge
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                Vec2 p((static_cast<float>(x) + 0.5f - cx_) / unit_, (cy_ - static_cast<float>(y) - 0.5f) / unit_);
+                float d = shape(p);
+                float coverage = std::clamp(0.5f - d / feather, 0.0f, 1.0f);
+                if (coverage <= 0) continue;
+                Over(pixels_[static_cast<size_t>(y * w_ + x)], colour(p), coverage);
+            }
+    }
+
+private:
+    static std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+    static void Over(Color& dst, Color src, float coverage) {
+        float a = src.a * coverage;
+        float out = a + dst.a * (1 - a);
+        if (out <= 0) return;
+        dst.r = (src.r * a + dst.r * dst.a * (1 - a)) / out;
+        dst.g = (src.g * a + dst.g * dst.a * (1 - a)) / out;
+        dst.b = (src.b * a + dst.b * dst.a * (1 - a)) / out;
+        dst.a = out;
+    }
+
+    std::uint8_t* rgba_;
+    int w_, h_;
+    std::vector<Color> pixels_;
+    float cx_ = 0, cy_ = 0, unit_ = 1;
+};
+
+constexpr Color kMenuViolet = Rgb(0x695C77);  // the top bar's own colour
+constexpr Color kMuted = Rgb(0x9A96A6);       // a switch that is off
+
+std::shared_ptr<engine::Sprite> Make(const std::string& name, int w, int h, engine::Sprite::PixelGenerator paint,
+                                     engine::Vec4 border = engine::Vec4(0)) {
+    return engine::Sprite::Create("UI/Menu/" + name, w, h, std::move(paint), border);
+}
+
+// A round icon button: a disc with a pale rim, for a white picture on top.
+void IconDisc(Painter& p, Color disc) {
+    p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.97f); }, Mix(disc, Color::White(), 0.55f));
+    p.Shade([](Vec2 q) { return Circle(q, {0, 0}, 0.88f); },
+            [disc](Vec2 q) { return Mix(Mix(disc, Color::White(), 0.12f), Scale(disc, 0.86f), (0.9f - q.y) / 1.8f); });
+}
+
+void PaintSpeaker(Painter& p, bool on) {
+    const Color ink = Color::White();
+    p.Fill([](Vec2 q) { return Box(q, {-0.36f, 0}, {0.12f, 0.15f}, 0.04f); }, ink);
+    p.Fill(
+        [](Vec2 q) {
+            // The cone widens from the box to the mouth.
+            constexpr float x0 = -0.28f, x1 = 0.06f, h0 = 0.15f, h1 = 0.38f;
+            const float k = (h1 - h0) / (x1 - x0);
+            float slant = (std::abs(q.y) - (h0 + k * (q.x - x0))) / std::sqrt(1 + k * k);
+            return std::max({x0 - 0.02f - q.x, q.x - x1, slant});
+        },
+        ink);
+    if (on) {
+        for (float r : {0.3f, 0.5f})
+            p.Fill(
+                [r](Vec2 q) {
+                    constexpr float half = 48 * kPi / 180;
+                    float wedge = std::abs(q.y) * std::cos(half) - (q.x - 0.04f) * std::sin(half);
+                    return std::max(Ring(Circle(q, {0.04f, 0}, r), 0.08f), wedge);
+                },
+                ink);
+    } else {
+        p.Fill([](Vec2 q) { return Segment(q, {0.2f, 0.16f}, {0.5f, -0.14f}, 0.055f); }, ink);
+        p.Fill([](Vec2 q) { return Segment(q, {0.2f, -0.14f}, {0.5f, 0.16f}, 0.055f); }, ink);
+    }
+}
+
+void PaintPhone(Painter& p, bool on, Color disc) {
+    const Color ink = Color::White();
+    p.Fill([](Vec2 q) { return Ring(Box(q, {0, 0}, {0.2f, 0.35f}, 0.08f), 0.07f); }, ink);
+    p.Fill([](Vec2 q) { return Circle(q, {0, -0.25f}, 0.04f); }, ink);
+    if (on) {
+        for (float side : {-1.0f, 1.0f}) {
+            p.Fill([side](Vec2 q) { return Segment(q, {0.36f * side, 0.15f}, {0.36f * side, -0.15f}, 0.04f); }, ink);
+            p.Fill([side](Vec2 q) { return Segment(q, {0.52f * side, 0.08f}, {0.52f * side, -0.08f}, 0.04f); }, ink);
+        }
+    } else {
+        // The slash cuts a gap of the disc's colour through the phone, then a white stroke.
+        p.Fill([](Vec2 q) { return Segment(q, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.11f); }, disc);
+        p.Fill([](Vec2 q) { return Segment(q, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.05f); }, ink);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> CardBackSprite() {
+    static const auto sprite = Make(
+        "CardBack", 192, 192,
+        [](std::uint8_t* rgba, int w, int h) {
+            Painter p(rgba, w, h);
+            p.Frame(0, 0, 1);  // pixels, y up from the top edge
+            const Vec2 c(96, -96);
+            p.Fill([c](Vec2 q) { return Box(q, c, {95, 95}, 64); }, Color::White());
+            // A fine rim inside the edge, darker under the tint.
+            p.Fill([c](Vec2 q) { return Ring(Box(q, c, {81, 81}, 50), 4); }, Rgb(0xDCDCE6));
+        },
+        engine::Vec4(72, 72, 72, 72));
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> HeavenBadgeSprite() {
+    static const auto sprite = Make("HeavenBadge", 256, 256, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.98f); }, kGoldDeep);
+        p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.92f); }, kGold);
+        p.Shade([](Vec2 q) { return Circle(q, {0, 0}, 0.8f); },
+                [](Vec2 q) { return Mix(kSkyBlue, kSkyPale, (0.8f - q.y) / 1.6f); });
+        // Wings: three feathers a side, a shade under each for depth.
+        struct Feather {
+            Vec2 at, radii;
+            float tilt;
+        };
+        const std::array<Feather, 3> feathers = {
+            Feather{{0.42f, 0.02f}, {0.3f, 0.12f}, -28}, Feather{{0.4f, -0.14f}, {0.27f, 0.1f}, -12},
+            Feather{{0.35f, -0.28f}, {0.2f, 0.08f}, 4}};
+        for (float side : {-1.0f, 1.0f})
+            for (const Feather& f : feathers) {
+                Vec2 at(f.at.x * side, f.at.y);
+                float tilt = f.tilt * side;
+                p.Fill([=](Vec2 q) { return Ellipse(Rotate(q, at, tilt), at + Vec2(0, -0.025f), f.radii); }, kFeatherShade);
+                p.Fill([=](Vec2 q) { return Ellipse(Rotate(q, at, tilt), at, f.radii); }, kFeather);
+            }
+        p.Fill([](Vec2 q) { return Heart(q, {0, -0.08f}, 0.26f); }, kCloud);
+        p.Fill([](Vec2 q) { return Heart(q, {0, -0.06f}, 0.19f); }, Rgb(0xFFE9A8));
+        // The halo.
+        p.Fill([](Vec2 q) { return Ring(Ellipse(q, {0, 0.44f}, {0.3f, 0.1f}), 0.06f); }, kGoldDeep);
+        p.Fill([](Vec2 q) { return Ring(Ellipse(q, {0, 0.45f}, {0.3f, 0.1f}), 0.04f); }, Rgb(0xFFF1B8));
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> HellBadgeSprite() {
+    static const auto sprite = Make("HellBadge", 256, 256, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.98f); }, kVioletDeep);
+        p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.92f); }, kEmber);
+        p.Shade([](Vec2 q) { return Circle(q, {0, 0}, 0.8f); },
+                [](Vec2 q) { return Mix(kHellRed, kBlood, (0.8f - q.y) / 1.6f); });
+        // Flames rise behind the heart.
+        p.Fill([](Vec2 q) { return std::min({Flame(q, {-0.34f, -0.42f}, 0.15f), Flame(q, {0.34f, -0.42f}, 0.15f),
+                                             Flame(q, {0, -0.5f}, 0.22f)}); },
+               kEmber);
+        p.Fill([](Vec2 q) { return std::min({Flame(q, {-0.34f, -0.4f}, 0.09f), Flame(q, {0.34f, -0.4f}, 0.09f),
+                                             Flame(q, {0, -0.46f}, 0.14f)}); },
+               kEmberGlow);
+        for (float side : {-1.0f, 1.0f})
+            p.Fill([side](Vec2 q) {
+                return Horn(q, {0.16f * side, 0.14f}, {0.34f * side, 0.26f}, {0.3f * side, 0.56f}, 0.09f);
+            }, kVioletDeep);
+        p.Fill([](Vec2 q) { return Heart(q, {0, -0.06f}, 0.27f); }, kVioletDeep);
+        p.Fill([](Vec2 q) { return Heart(q, {0, -0.04f}, 0.2f); }, kViolet);
+        p.Fill([](Vec2 q) { return Ellipse(q, {-0.1f, 0.1f}, {0.06f, 0.035f}); }, Rgb(0x7B3C8F));
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> SettingsIconSprite() {
+    static const auto sprite = Make("Settings", 160, 160, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        IconDisc(p, kMenuViolet);
+        p.Fill(
+            [](Vec2 q) {
+                float gear = Circle(q, {0, 0}, 0.4f);
+                for (int i = 0; i < 8; ++i)
+                    gear = std::min(gear, Box(Rotate(q, {0, 0}, 45.0f * static_cast<float>(i)), {0, 0.44f},
+                                              {0.1f, 0.12f}, 0.035f));
+                return std::max(gear, -Circle(q, {0, 0}, 0.17f));
+            },
+            Color::White());
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> SoundIconSprite(bool on) {
+    static const auto onSprite = Make("SoundOn", 160, 160, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        IconDisc(p, kSkyBlue);
+        PaintSpeaker(p, true);
+    });
+    static const auto offSprite = Make("SoundOff", 160, 160, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        IconDisc(p, kMuted);
+        PaintSpeaker(p, false);
+    });
+    return on ? onSprite : offSprite;
+}
+
+std::shared_ptr<engine::Sprite> VibrateIconSprite(bool on) {
+    static const auto onSprite = Make("VibrateOn", 160, 160, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        IconDisc(p, kGoldDeep);
+        PaintPhone(p, true, kGoldDeep);
+    });
+    static const auto offSprite = Make("VibrateOff", 160, 160, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        IconDisc(p, kMuted);
+        PaintPhone(p, false, kMuted);
+    });
+    return on ? onSprite : offSprite;
+}
+
+std::shared_ptr<engine::Sprite> DrawerSprite() {
+    static const auto sprite = Make("Drawer", kDrawerWidth, kDrawerHeight, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.Frame(0, 0, 1);
+        const Vec2 c(static_cast<float>(w) / 2, -static_cast<float>(h) / 2);
+        const Vec2 half(static_cast<float>(w) / 2 - 1.5f, static_cast<float>(h) / 2 - 1.5f);
+        p.Fill([=](Vec2 q) { return Box(q, c, half, 56); }, kMenuViolet);
+        p.Shade([=](Vec2 q) { return Box(q, c, half - Vec2(7), 49); },
+                [h](Vec2 q) { return Mix(kCloud, kCloudShade, std::clamp(-q.y / static_cast<float>(h), 0.0f, 1.0f) * 0.5f); });
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> TapHintSprite() {
+    static const auto sprite = Make("TapHint", 200, 200, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        const std::array<std::pair<float, float>, 3> rings = {{{0.92f, 0.25f}, {0.7f, 0.45f}, {0.46f, 0.8f}}};
+        for (auto [radius, alpha] : rings) {
+            Color c = Color::White();
+            c.a = alpha;
+            p.Fill([radius](Vec2 q) { return Ring(Circle(q, {0, 0}, radius), 0.06f); }, c);
+        }
+        p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.24f); }, Color::White());
+    });
+    return sprite;
+}
+
+void RegisterMenuSprites(engine::Engine& engine) {
+    auto& sprites = engine.resources().sprites;
+    for (const auto& sprite : {CardBackSprite(), HeavenBadgeSprite(), HellBadgeSprite(), SettingsIconSprite(),
+                               SoundIconSprite(true), SoundIconSprite(false), VibrateIconSprite(true),
+                               VibrateIconSprite(false), DrawerSprite(), TapHintSprite()})
+        sprites.Register("Sprite/" + sprite->name, sprite);
+}
+
+}  // namespace content

@@ -95,7 +95,7 @@ TEST_F(PanelsTest, APanelDestroyedFromOutsideIsRebuiltWithANewInit) {
     EXPECT_EQ(CountingPanel::inits, 2);
     EXPECT_THROW(ui().OpenUI(game::PanelName::BuildCoinNotPanel), std::runtime_error);
     EXPECT_EQ(ui().dicUI.count(game::PanelName::BuildCoinNotPanel), 0u);
-    EXPECT_THROW(ui().OpenUI(game::PanelName::HeadStatePanel), std::runtime_error) << "no model at all";
+    EXPECT_THROW(ui().OpenUI(static_cast<game::PanelName>(99)), std::runtime_error) << "no model at all";
 }
 
 TEST_F(PanelsTest, DebugHideAllTouchesOnlyPanelsThatExistAndTakePart) {

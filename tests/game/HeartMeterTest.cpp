@@ -42,6 +42,7 @@ class HeartMeterTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        StartWithShippedResources();  // the runner dresses in the current role when he starts
         game::InstallFakeServices();
         EventSystem::Install(eng());
         Screen::SetResolution(1080, 1920);

@@ -26,6 +26,7 @@ class StartupFlowTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        StartWithShippedResources();  // the level scene builds the first level file
         content::RegisterContent(eng());
     }
     bool CurtainShown() {

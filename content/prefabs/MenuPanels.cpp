@@ -49,7 +49,7 @@ engine::Image* CardBack(engine::Transform* card, Vec2 size, float edge) {
 // ---- the role card ------------------------------------------------------------------------
 
 constexpr Vec2 kRoleCardSize{900, 940};
-constexpr Vec2 kEndCardSize{780, 210};
+constexpr Vec2 kEndCardSize{720, 210};  // clears the gear beside it
 
 void BuildRoleCard(game::RoleDescriptionPanel& panel, engine::Transform* root) {
     engine::RectTransform* card = Rect("RoleDescriptionBase", root, kCentre, {0, 40}, kRoleCardSize);
@@ -125,12 +125,14 @@ engine::Button* PillButton(const std::string& name, engine::Transform* parent, V
     return button;
 }
 
-// The gear and its drawer, far enough from the right edge for the drawer to fit.
-constexpr float kGearX = -130;
+// The gear and its drawer, on a row of their own under the devil balance and far enough from
+// the right edge for the drawer to fit.
+constexpr float kGearX = -116;
+constexpr float kGearY = -290;
 
 void BuildDrawer(game::MainPanel& panel, engine::Transform* root) {
     // Hangs under the gear and unrolls downwards.
-    constexpr float kTop = -150 - 64 - 16;
+    constexpr float kTop = kGearY - 64 - 16;
     engine::RectTransform* drawer = Rect("SetupImage", root, {1, 1}, {kGearX, kTop - kDrawerHeight / 2.0f},
                                          {static_cast<float>(kDrawerWidth), static_cast<float>(kDrawerHeight)});
     engine::Image* image = SpriteImage(drawer, DrawerSprite(), engine::Color::White(), false, true);
@@ -172,7 +174,7 @@ GameObject* BuildMainPanel() {
     panel->levelText = Label(FullRect("LevelText", &level->transform()), "关卡 1", 60, engine::Color::White());
 
     BuildStartHint(*panel, r);
-    panel->setupButton = IconButton("SetupButton", r, {1, 1}, {kGearX, -150}, 128, SettingsIconSprite());
+    panel->setupButton = IconButton("SetupButton", r, {1, 1}, {kGearX, kGearY}, 128, SettingsIconSprite());
     BuildDrawer(*panel, r);
     return &root->gameObject();
 }

@@ -32,10 +32,11 @@ struct Shot {
 };
 
 // The start shot frames the runner from low behind, with the first doors up the road; the run
-// shot rides higher and further back; the end shot takes over the run shot's place when the
+// shot rides higher and further back with the runner's head at the same height on the screen,
+// where the heart meter hangs; the end shot takes over the run shot's place when the
 // stairs end; the fall shot looks down on a runner dropping through the sky.
 constexpr Shot kShots[] = {
-    {"CM_Vcam1", {0, 9.5f, -11}, {0, 1.5f, 14}, 55, 0.12f, 10, true},
+    {"CM_Vcam1", {0, 9, -12}, {0, 0, 17}, 55, 0.12f, 10, true},
     {"CM_Vcam2", {0, 6, -10}, {0, 3, 6}, 50, 0.3f, 30, false},
     {"CM_Vcam3", {0, 7.5f, -10.5f}, {0, 0.5f, 16}, 50, 0.0f, 20, true},
     {"CM_Vcam4", {0, 10, -5}, {0, -2, 2}, 60, 0.08f, 25, false},

@@ -7,6 +7,7 @@
 #include "engine/physics/CharacterMotion.h"
 #include "engine/render/Animator.h"
 #include "game/frame/ModelManager.h"
+#include "game/frame/MsgManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/player/PlayerModel.h"
 #include "game/player/GameDataModel.h"
@@ -40,7 +41,18 @@ void PlayerController::InitPlayer() {
     model->transform().SetLocalScale({2.8f, 2.8f, 2.8f});
     playerTrans = &model->transform();
     ani = model->GetComponent<engine::Animator>();
-    ModelManager::GetModel<PlayerModel>()->InitFraction(role.startNumber);
+    auto* playerModel = ModelManager::GetModel<PlayerModel>();
+    playerModel->InitFraction(role.startNumber);
+    playerModel->LittleAngelWings = 1;
+    playerModel->LittleDevilWings = -1;
+    ShowBand();
+}
+
+void PlayerController::ShowBand() {
+    // The heart meter opened before the runner woke, with the last run's fraction: it learns
+    // the band of the new one here, as it will after every change.
+    PlayerModel::FractionBand band = PlayerModel::GetBand(ModelManager::GetModel<PlayerModel>()->GetFraction());
+    MsgManager::Invoke(MsgManagerType::RefreshHearSlider, std::string(band.color) + "|" + std::string(band.title));
 }
 
 }  // namespace game

@@ -40,6 +40,8 @@ public:
 
     // Builds the current role's model under the player object and starts its fraction.
     void InitPlayer();
+    // Tells the heart meter the colour and title of the current fraction's band.
+    void ShowBand();
 
     void RemapReferences(const engine::CloneMap& map) override;
 

@@ -11,10 +11,13 @@
 #include "engine/physics/CharacterMotion.h"
 #include "engine/render/Animator.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Text.h"
 #include "game/frame/EngineModules.h"
 #include "game/frame/ModelManager.h"
+#include "game/frame/UIManager.h"
 #include "game/level/AllGameSceneData.h"
 #include "game/level/MainGameSceneScript.h"
+#include "game/panels/HearSlider.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
@@ -77,6 +80,20 @@ TEST_F(LevelSceneContentTest, ThePlayerStandsInTheRoleWithTheRigOnItsStartShot) 
     EXPECT_FLOAT_EQ(controller->playerTrans->localScale().x, 2.8f);
     EXPECT_TRUE(controller->ani);
     EXPECT_EQ(game::ModelManager::GetModel<game::PlayerModel>()->GetFraction(), role.startNumber);
+
+    // The heart meter opened before the runner woke; it shows the role's band, not the last run's.
+    auto& ui = game::UIManager::Instance();
+    ASSERT_TRUE(ui.dicUI.count(game::PanelName::HeadStatePanel));
+    auto* meter = dynamic_cast<game::HearSlider*>(ui.dicUI[game::PanelName::HeadStatePanel].get());
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->showStateText->text, std::string(game::PlayerModel::GetBand(role.startNumber).title));
+    EXPECT_FLOAT_EQ(meter->sliderValue, static_cast<float>(100 - role.startNumber));
+
+    // All five panels of the level screen are up, and nothing went wrong on the way.
+    for (auto name : {game::PanelName::HeadStatePanel, game::PanelName::RoleDescriptionPanel, game::PanelName::PlayerCoinPanel,
+                      game::PanelName::MainPanel, game::PanelName::MainScenePanel})
+        EXPECT_TRUE(ui.tempUI.count(name)) << game::PanelNameText(name);
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 
 TEST_F(LevelSceneContentTest, TheCurrentLevelFileIsBuiltAndCounted) {

@@ -86,6 +86,32 @@ public:
     void DesignEvent(const std::string& name, float value) override { designEvents.emplace_back(name, value); }
 };
 
+// An in-app review that answers as the test says. With `finishAtOnce` false the operations
+// wait until FinishPending, so a test can see the flow wait across frames.
+class FakeReviewManager final : public IReviewManager {
+public:
+    ReviewErrorCode requestError = ReviewErrorCode::NoError;
+    ReviewErrorCode launchError = ReviewErrorCode::NoError;
+    bool finishAtOnce = true;
+    std::vector<std::string> steps;  // "request", then "launch <token>"
+
+    std::shared_ptr<ReviewOperation> RequestReviewFlow() override;
+    std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) override;
+    // Finishes every operation still waiting; false when none waits.
+    bool FinishPending();
+
+private:
+    struct Pending {
+        std::shared_ptr<ReviewOperation> op;
+        ReviewErrorCode error;
+        ReviewInfo info;
+    };
+    std::shared_ptr<ReviewOperation> Answer(ReviewErrorCode error, ReviewInfo info);
+    std::vector<Pending> pending_;
+};
+// Installs `manager` as the one every review request gets.
+void InstallFakeReview(const std::shared_ptr<FakeReviewManager>& manager);
+
 // Installs fresh fakes and returns them (owned by Services until the next Reset or install).
 struct InstalledFakes {
     FakePublisherSdk* sdk;

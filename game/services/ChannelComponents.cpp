@@ -82,14 +82,20 @@ void AppStoreRatingTool::PullUpRatingWindow() {
 engine::Routine AppStoreRatingTool::RequestReview() {
     std::shared_ptr<IReviewManager> manager = Services::CreateReviewManager();
     if (!manager) throw std::runtime_error("no in-app review manager could be created");
+    // The waits look through plain pointers: the operations live in this routine's frame, and
+    // this compiler mishandles owning copies captured inside a co_await expression.
     std::shared_ptr<ReviewOperation> request = manager->RequestReviewFlow();
-    co_await engine::WaitUntil([request] { return request->isDone; });
+    if (!request) throw std::runtime_error("the review manager gave no request operation");
+    const ReviewOperation* requested = request.get();
+    co_await engine::WaitUntil([requested] { return requested->isDone; });
     if (request->error != ReviewErrorCode::NoError) {
         engine::Log::Warning(std::string("requestFlowOperation:") + ReviewErrorName(request->error));
         co_return;
     }
     std::shared_ptr<ReviewOperation> launch = manager->LaunchReviewFlow(request->info);
-    co_await engine::WaitUntil([launch] { return launch->isDone; });
+    if (!launch) throw std::runtime_error("the review manager gave no launch operation");
+    const ReviewOperation* launched = launch.get();
+    co_await engine::WaitUntil([launched] { return launched->isDone; });
     if (launch->error == ReviewErrorCode::NoError)
         engine::Log::Info("open review over !");
     else

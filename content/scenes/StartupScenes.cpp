@@ -122,7 +122,7 @@ void RegisterStartupScenes(engine::Engine& engine) {
         go->AddComponent<game::GameManager>()->mediationAdManager = mediation;
         // The ads manager keeps itself across scene loads; sounds and haptics are needed
         // everywhere, so they live beside it for the whole app.
-        GameObject::Create("QZAdsManager")->AddComponent<game::QZAdsManager>();
+        game::CreateAdsManager();
         GameObject* services = GameObject::Create("AudioMrg");
         engine::DontDestroyOnLoad(services);
         services->AddComponent<game::AudioMrg>();

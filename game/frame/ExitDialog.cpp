@@ -24,12 +24,15 @@ void ExitView::Start() {
 
 void ExitView::Show() {
     IsShowing = true;
-    if (!isShowing) {  // a second press must not save the paused speed
+    // A second press must neither save the paused speed nor count the dialog twice over the
+    // mini video (one close would then never bring it back).
+    bool opening = !isShowing;
+    if (opening) {
         tmpTimeScale = engine::Time::timeScale();
         engine::Time::SetTimeScale(0);
     }
     PanelBase::Show();
-    QZPushItem::HideCurrentQZPushItem();
+    if (opening) QZPushItem::HideCurrentQZPushItem();
 }
 
 void ExitView::Close() {

@@ -8,6 +8,7 @@
 #include "game/services/MediationAdManager.h"
 #include "game/services/PublisherSdk.h"
 #include "game/services/QZAdsManager.h"
+#include "game/services/RemoteConfig.h"
 
 namespace game {
 
@@ -37,8 +38,8 @@ void GameManager::InitAttributionSdk() {
 }
 
 std::vector<std::pair<std::string, std::string>> GameManager::GetRemoteConfigDefaults() {
-    return {{"interTestA", "{\"InterTestA\":false,\"InterTime\":30,\"RVFreeTimes\":3}"},
-            {"InterFirstShow", "{\"InterFirstShow\":1}"}};
+    return {{RemoteConfigData_AD::kKey, RemoteConfigData_AD{}.ToJson()},
+            {Inter_First_Show::kKey, Inter_First_Show{}.ToJson()}};
 }
 
 void GameManager::LoadScene() {

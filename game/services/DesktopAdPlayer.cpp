@@ -49,6 +49,10 @@ const char* TitleFor(const DesktopAdPlayer::Showing& ad) {
     return "更多游戏";
 }
 
+int SecondsShown(const DesktopAdPlayer::Showing& ad) {
+    return static_cast<int>(std::ceil(std::max(0.0f, ad.remaining)));
+}
+
 }  // namespace
 
 DesktopAdPlayer* DesktopAdPlayer::Find() {
@@ -102,7 +106,8 @@ void DesktopAdPlayer::RefreshOverlay() {
         if (ad->kind == DesktopAdKind::Page)
             detail_->text = "桌面版的说明页";
         else
-            detail_->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, ad->remaining)))) + " 秒";
+            detail_->text = std::to_string(SecondsShown(*ad)) + " 秒";
+        shownSeconds_ = SecondsShown(*ad);
     }
     banner_->SetActive(openPlacements.count("banner") > 0);
 }
@@ -152,8 +157,9 @@ void DesktopAdPlayer::Update() {
             Finish(AdResult::Success);
             return;
         }
+        // The card changes only when the whole seconds shown change; no text is built otherwise.
+        if (SecondsShown(ad) != shownSeconds_) RefreshOverlay();
     }
-    RefreshOverlay();
 }
 
 void DesktopAdPlayer::Finish(AdResult result) {

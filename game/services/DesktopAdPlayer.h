@@ -65,6 +65,7 @@ private:
     engine::Ref<engine::Text> title_, detail_;
     engine::Ref<engine::Button> closeButton_;
     std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> nativeFrames_;
+    int shownSeconds_ = -1;  // what the card's countdown says now
 };
 
 }  // namespace game

@@ -130,10 +130,32 @@ private:
     bool initialized_ = false;
 };
 
+// There is no store to rate the game in on the desktop: the manager says what it would do and
+// reports success, so the flow can be followed in the log and the event file.
+class DesktopReviewManager final : public IReviewManager {
+public:
+    std::shared_ptr<ReviewOperation> RequestReviewFlow() override {
+        engine::Log::Info("review: flow requested (desktop)");
+        EventLog::Append({{"kind", "review"}, {"step", "request"}});
+        auto op = std::make_shared<ReviewOperation>();
+        op->Finish(ReviewErrorCode::NoError, ReviewInfo{"desktop-review"});
+        return op;
+    }
+    std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) override {
+        engine::Log::Info("review: flow launched with " + info.token + " (desktop: nothing to rate)");
+        EventLog::Append({{"kind", "review"}, {"step", "launch"}, {"token", info.token}});
+        auto op = std::make_shared<ReviewOperation>();
+        op->Finish(ReviewErrorCode::NoError);
+        return op;
+    }
+};
+
 struct ServiceState {
     std::unique_ptr<IPublisherSdk> sdk;
     std::unique_ptr<IAnalytics> analytics;
     DesktopSdkSettings settings;
+    std::function<LocalDateTime()> clock;
+    ReviewManagerFactory reviewFactory;
 };
 
 ServiceState& State() {
@@ -159,10 +181,27 @@ void Services::InstallSdk(std::unique_ptr<IPublisherSdk> sdk) { State().sdk = st
 void Services::InstallAnalytics(std::unique_ptr<IAnalytics> analytics) { State().analytics = std::move(analytics); }
 void Services::ConfigureDesktop(DesktopSdkSettings settings) { State().settings = std::move(settings); }
 const DesktopSdkSettings& Services::desktopSettings() { return State().settings; }
+LocalDateTime Services::LocalNow() {
+    auto& clock = State().clock;
+    return clock ? clock() : SystemLocalNow();
+}
+void Services::InstallClock(std::function<LocalDateTime()> clock) { State().clock = std::move(clock); }
+
+std::shared_ptr<IReviewManager> Services::CreateReviewManager() {
+    auto& factory = State().reviewFactory;
+    if (factory) return factory();
+    return std::make_shared<DesktopReviewManager>();
+}
+void Services::InstallReviewManagerFactory(ReviewManagerFactory factory) {
+    State().reviewFactory = std::move(factory);
+}
+
 void Services::Reset() {
     State().sdk.reset();
     State().analytics.reset();
     State().settings = DesktopSdkSettings{};
+    State().clock = nullptr;
+    State().reviewFactory = nullptr;
 }
 
 std::string AnalyticsLevelId(int level) {

@@ -36,6 +36,37 @@ bool FakePublisherSdk::FinishNextAd(AdResult result) {
     return false;
 }
 
+std::shared_ptr<ReviewOperation> FakeReviewManager::RequestReviewFlow() {
+    steps.push_back("request");
+    return Answer(requestError, ReviewInfo{"fake-review"});
+}
+
+std::shared_ptr<ReviewOperation> FakeReviewManager::LaunchReviewFlow(const ReviewInfo& info) {
+    steps.push_back("launch " + info.token);
+    return Answer(launchError, {});
+}
+
+std::shared_ptr<ReviewOperation> FakeReviewManager::Answer(ReviewErrorCode error, ReviewInfo info) {
+    auto op = std::make_shared<ReviewOperation>();
+    if (finishAtOnce)
+        op->Finish(error, std::move(info));
+    else
+        pending_.push_back({op, error, std::move(info)});
+    return op;
+}
+
+bool FakeReviewManager::FinishPending() {
+    if (pending_.empty()) return false;
+    std::vector<Pending> waiting = std::move(pending_);
+    pending_.clear();
+    for (Pending& p : waiting) p.op->Finish(p.error, std::move(p.info));
+    return true;
+}
+
+void InstallFakeReview(const std::shared_ptr<FakeReviewManager>& manager) {
+    Services::InstallReviewManagerFactory([manager] { return manager; });
+}
+
 InstalledFakes InstallFakeServices() {
     auto sdk = std::make_unique<FakePublisherSdk>();
     auto analytics = std::make_unique<FakeAnalytics>();

@@ -27,6 +27,7 @@ public:
     };
     std::vector<PendingAd> shownAds;  // every ShowAdAt, in order
     std::vector<std::string> closedAds, nativeAds, pages;
+    std::vector<engine::RectTransform*> nativeRects;  // where each native ad was to be drawn
     struct Event {
         std::string name;
         std::map<std::string, std::string> attributes;
@@ -37,6 +38,11 @@ public:
 
     // Delivers the result of the oldest ad still waiting; false when none waits.
     bool FinishNextAd(AdResult result);
+    // Forgets every ad shown so far, answered or not.
+    void ForgetAds() {
+        shownAds.clear();
+        nextToFinish_ = 0;
+    }
 
     std::string QueryChannel() override { return channel; }
     std::string QueryProjectId() override { return projectId; }
@@ -46,9 +52,13 @@ public:
     void ShowUserAgreement() override { pages.push_back("user_agreement"); }
     void ShowAdAt(const std::string& position, AdCallback callback) override;
     bool IsAdReadyAt(const std::string& position) override;
-    void ShowNativeAdIn(engine::RectTransform*, const std::string& position) override { nativeAds.push_back(position); }
-    void ShowNativeAdInWhenReady(engine::RectTransform*, const std::string& position) override {
+    void ShowNativeAdIn(engine::RectTransform* rect, const std::string& position) override {
         nativeAds.push_back(position);
+        nativeRects.push_back(rect);
+    }
+    void ShowNativeAdInWhenReady(engine::RectTransform* rect, const std::string& position) override {
+        nativeAds.push_back(position);
+        nativeRects.push_back(rect);
     }
     void CloseAdAt(const std::string& position) override { closedAds.push_back(position); }
     bool CanShowExitDialog() override { return hasExitDialog; }
@@ -85,6 +95,32 @@ public:
     void ProgressionEvent(ProgressionStatus status, const std::string& id) override { progressions.push_back({status, id}); }
     void DesignEvent(const std::string& name, float value) override { designEvents.emplace_back(name, value); }
 };
+
+// An in-app review that answers as the test says. With `finishAtOnce` false the operations
+// wait until FinishPending, so a test can see the flow wait across frames.
+class FakeReviewManager final : public IReviewManager {
+public:
+    ReviewErrorCode requestError = ReviewErrorCode::NoError;
+    ReviewErrorCode launchError = ReviewErrorCode::NoError;
+    bool finishAtOnce = true;
+    std::vector<std::string> steps;  // "request", then "launch <token>"
+
+    std::shared_ptr<ReviewOperation> RequestReviewFlow() override;
+    std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) override;
+    // Finishes every operation still waiting; false when none waits.
+    bool FinishPending();
+
+private:
+    struct Pending {
+        std::shared_ptr<ReviewOperation> op;
+        ReviewErrorCode error;
+        ReviewInfo info;
+    };
+    std::shared_ptr<ReviewOperation> Answer(ReviewErrorCode error, ReviewInfo info);
+    std::vector<Pending> pending_;
+};
+// Installs `manager` as the one every review request gets.
+void InstallFakeReview(const std::shared_ptr<FakeReviewManager>& manager);
 
 // Installs fresh fakes and returns them (owned by Services until the next Reset or install).
 struct InstalledFakes {

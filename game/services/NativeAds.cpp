@@ -1,5 +1,6 @@
 #include "game/services/NativeAds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -16,7 +17,9 @@ void OriginAdsRect::Init() {
     rectTrans = GetComponent<engine::RectTransform>();
     auto r = rectTrans->rect();
     float side = std::nearbyint(std::min(r.width, r.height));  // the default rounding mode is half to even
-    if (realTrans) realTrans->SetSizeDelta({side, side});
+    if (!realTrans) return;
+    realTrans->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, side);
+    realTrans->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, side);
 }
 
 void OriginAdsRect::ShowAds() {
@@ -64,7 +67,9 @@ void QZPushItem::HideCurrentQZPushItem() {
 
 void QZPushItem::ShowCurrentQZPushItem() {
     if (!currentQZPushItem) return;
-    --popWindowsNum;
+    // A close without its open (a pop-up that opened before the holder was shown) must not
+    // leave a debt that lets the next pop-up's close bring the video back over the one still open.
+    popWindowsNum = std::max(0, popWindowsNum - 1);
     if (popWindowsNum <= 0) currentQZPushItem->CheckShow();
 }
 

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "game/services/InAppReview.h"
+#include "game/services/LocalClock.h"
+
 namespace engine { class RectTransform; }
 
 namespace game {
@@ -88,6 +91,12 @@ public:
     static void InstallAnalytics(std::unique_ptr<IAnalytics> analytics);
     static void ConfigureDesktop(DesktopSdkSettings settings);
     static const DesktopSdkSettings& desktopSettings();
+    // The device's local date and time (the system clock unless one is installed).
+    static LocalDateTime LocalNow();
+    static void InstallClock(std::function<LocalDateTime()> clock);
+    // A new manager of the store's in-app review (the desktop one unless a factory is installed).
+    static std::shared_ptr<IReviewManager> CreateReviewManager();
+    static void InstallReviewManagerFactory(ReviewManagerFactory factory);
     // Back to the desktop implementations (a new app run, or a test starting over).
     static void Reset();
 };

@@ -3,17 +3,80 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/routine/Routine.h"
 #include "game/frame/SROptions.h"
+#include "game/services/ChannelComponents.h"
+#include "game/services/MediationAdManager.h"
 #include "game/services/NativeAds.h"
+#include "game/services/RemoteConfig.h"
 #include "game/services/PublisherSdk.h"
 
 namespace game {
 
+namespace {
+constexpr const char* kBanner = "banner";
+constexpr const char* kLastEnterKey = "lastTimeEnterGameToday";
+constexpr const char* kNoDay = "0001-01-01";
+constexpr float kBannerDelaySeconds = 2;
+constexpr float kSwitchRetrySeconds = 3;
+
+const char* BoolText(bool value) { return value ? "true" : "false"; }
+}  // namespace
+
 void QZAdsManager::Awake() {
     instance = this;
     engine::DontDestroyOnLoad(&gameObject());
+}
+
+void QZAdsManager::Start() {
+    engine::Application::SetTargetFrameRate(60);
+    ExcuteAfter(kBannerDelaySeconds, [] { showBanner(); });
+    OnHome();
+    CheckFirstTimeEnterGameToday();
+    engine::Input::SetMultiTouchEnabled(false);
+    StartCoroutine(GetADIconSwitch());
+}
+
+void QZAdsManager::CheckFirstTimeEnterGameToday() {
+    TimeEnterGameToday = Services::LocalNow();
+    std::string stored = engine::PlayerPrefs::GetString(kLastEnterKey, kNoDay);
+    std::optional<LocalDateTime> lastDay = ParseDate(stored);
+    if (!lastDay) {
+        // A value we cannot read must not stop the start: it counts as never having played.
+        engine::Log::Warning("the day of the last start, \"" + stored + "\", is not a date (yyyy-MM-dd); "
+                             "this start counts as the first of its day");
+        lastDay = LocalDateTime{};
+    }
+    // The first start of a day is one after the midnight that ends the day of the last start.
+    constexpr long long kDay = 24LL * 60 * 60;
+    IsFirstTimeEnterGameToday = SecondsSinceYearOne(TimeEnterGameToday) > SecondsSinceYearOne(*lastDay) + kDay;
+    engine::PlayerPrefs::SetString(kLastEnterKey, FormatDate(TimeEnterGameToday));
+    engine::PlayerPrefs::Save();
+}
+
+engine::Routine QZAdsManager::GetADIconSwitch() {
+    co_await engine::NextFrame();
+    while (CurRequsetTimes <= RequestTimes) {
+        ++CurRequsetTimes;
+        std::string answer = SdkCore::QuerySwitch("vlogo");
+        if (answer == "0") {
+            showADIcon = false;
+            break;
+        }
+        if (answer == "1") {
+            showADIcon = true;
+            break;
+        }
+        engine::Log::Info("视频图标 获取失败" + std::to_string(CurRequsetTimes));
+        // No point waiting after the last query: the icons hear the outcome sooner.
+        if (CurRequsetTimes <= RequestTimes) co_await engine::Wait(kSwitchRetrySeconds);
+    }
+    if (isEditor) showADIcon = false;
+    engine::Log::Info(std::string("视频图标开关:") + BoolText(showADIcon));
+    if (!OnGetADIconSwitch.empty()) OnGetADIconSwitch.Invoke();
 }
 
 QZAdsManager& QZAdsManager::Instance() {
@@ -43,6 +106,56 @@ bool QZAdsManager::IsXiaoMiChannel() { return ChannelIs({"xiaomily", "xiaomi"});
 bool QZAdsManager::IsZTGChannel() {
     return !ChannelIs({"xiaomily", "xiaomi", "meizu", "oppo", "vivo", "common", "sucai", "huawei", "ad4399"});
 }
+
+bool QZAdsManager::IsTest() {
+    if (isEditor || IsSucaiChannel()) return true;
+    std::string project = SdkCore::QueryProjectId();
+    for (const std::string& id : settings.testProjectIds)
+        if (project == id) return true;
+    return false;
+}
+
+bool QZAdsManager::isRewardedAvailable(const std::string& place) {
+    if (SROptions::NoAds_) return true;
+    if (isEditor) {
+        engine::Log::Info("广告是否准备好：" + place + "," + BoolText(isInternetReady));
+        return isInternetReady;
+    }
+    if (IsSucaiChannel() || IsCommonChannel()) return true;
+    bool ready = SdkAds::IsAdReadyAt(place);
+    engine::Log::Info("广告是否准备好：" + place + "," + BoolText(ready));
+    return ready;
+}
+
+bool QZAdsManager::isRewardedAvailableAndSendOnShow(const std::string& place) {
+    if (!isRewardedAvailable(place)) return false;
+    OnShowRewardedVideoBtn(place);
+    return true;
+}
+
+void QZAdsManager::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback) {
+    if (SROptions::NoAds_ || IsSucaiChannel() || IsCommonChannel()) {
+        if (onCloseCallback) onCloseCallback(true);
+        return;
+    }
+    if (!isRewardedAvailable(place)) {
+        engine::Log::Info("准备打开视频 视频没有准备好" + place);
+        return;
+    }
+    engine::Log::Info("准备打开视频" + place);
+    SdkAds::ShowAdAt(place, [onCloseCallback = std::move(onCloseCallback)](AdResult result, const AdInfo&) {
+        bool watched = result == AdResult::Success;
+        engine::Log::Info(std::string("打开视频") + (watched ? "成功" : "失败"));
+        if (onCloseCallback) onCloseCallback(watched);
+    });
+}
+
+void QZAdsManager::showBanner() {
+    if (HadNoAds() || SROptions::NoAds_) return;
+    SdkAds::ShowAdAt(kBanner);
+}
+
+void QZAdsManager::hideBanner() { SdkAds::CloseAdAt(kBanner); }
 
 bool QZAdsManager::showInterstitial(const std::string& place, std::function<void()> onCloseCallback) {
     engine::Log::Info("准备打开插屏" + place);
@@ -147,6 +260,17 @@ void QZAdsManager::ResetStatics() {
     instance.Reset();
     isEditor = false;
     isInternetReady = false;
+    settings = AdsSettings{};
+    showADIcon = true;
+    OnGetADIconSwitch.Clear();
+    RequestTimes = 3;
+    CurRequsetTimes = 0;
+    TimeEnterGameToday = LocalDateTime{};
+    IsFirstTimeEnterGameToday = false;
+    // The rest of the ads layer's single instances start over with the manager.
+    MediationAdManager::ResetStatics();
+    AppStoreRatingTool::instance.Reset();
+    ResetRemoteConfig();
 }
 
 }  // namespace game

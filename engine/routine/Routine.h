@@ -9,6 +9,10 @@
 //   }
 //   StartCoroutine(Blink());
 //
+// GCC 12 can destroy a temporary twice when it is built inside a co_await expression, so a
+// predicate that captures anything with a destructor (a shared_ptr, a string) is made a named
+// local first:  auto done = [p] { return p->ready; };  co_await engine::WaitUntil(done);
+//
 // Starting a routine runs it at once up to its first wait, inside the call that starts it.
 // Later steps resume once a frame after Update. A wait always lasts until a later frame.
 // A routine ends when its owner's object is deactivated or destroyed; a failure inside a step

@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,7 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 15;      // repetitions per level; the median of these is the figure
+constexpr int kRuns = 21;      // repetitions per level; the median of these is the figure
 constexpr int kTimesLarger = 10;
 // Between two copies of a level, as much empty road as two straight tiles.
 constexpr double kCopyGap = 20;
@@ -44,26 +42,13 @@ struct Level {
     std::string name;      // level name, as the loader is given it
     std::string resource;  // "ConfigFolder/<name>", for messages
     std::string text;      // the file as the resource loader holds it
-    std::string original;  // for an enlarged level: the level it was made from
+    const Level* original = nullptr;  // for an enlarged level: the level it was made from
 };
 
 // Every level lives for the whole run of the binary: the benchmarks hold them by reference.
 std::vector<std::unique_ptr<Level>>& Levels() {
     static std::vector<std::unique_ptr<Level>> levels;
     return levels;
-}
-
-// Run times by benchmark kind and level, so that the enlarged level can compare itself with
-// the median of the level it was made from (when that one ran first in this process).
-std::map<std::string, std::vector<double>>& Samples() {
-    static std::map<std::string, std::vector<double>> samples;
-    return samples;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -173,70 +158,90 @@ std::string Enlarge(const Level& level, int times) {
 
 // ---- the benchmarks ----------------------------------------------------------------------
 
-void Record(benchmark::State& state, const std::string& kind, const Level& level, double seconds) {
-    auto& mine = Samples()[kind + "/" + level.name];
-    mine.push_back(seconds);
-    if (level.original.empty()) return;
-    auto it = Samples().find(kind + "/" + level.original);
-    if (it != Samples().end() && !it->second.empty()) state.counters["x_original"] = seconds / Median(it->second);
-}
-
-// Text to records, as AllGameSceneData does for a level it has not cached yet.
-void ParseLevel(benchmark::State& state, const Level* level) {
-    for (auto _ : state) {
-        try {
-            const std::size_t allocations = bench::AllocationCount();
-            const auto start = Clock::now();
-            game::GameSceneData data = game::GameSceneData::Parse(level->text, level->resource);
-            const auto stop = Clock::now();
-            state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
-            state.counters["records"] = static_cast<double>(RecordCount(data));
-            state.counters["bytes"] = static_cast<double>(level->text.size());
-            state.SetIterationTime(Seconds(start, stop));
-            Record(state, "parse", *level, Seconds(start, stop));
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-            break;
-        }
+// Keeps the library's timers running over the measured call only (and not at all for a run
+// that is only there to be compared with), so that its CPU column means the same as ours.
+class TimedPart {
+public:
+    TimedPart(benchmark::State& state, bool timed) : state_(state), timed_(timed) {
+        if (timed_) state_.ResumeTiming();
     }
+    ~TimedPart() {
+        if (timed_ && !state_.error_occurred()) state_.PauseTiming();
+    }
+    TimedPart(const TimedPart&) = delete;
+    TimedPart& operator=(const TimedPart&) = delete;
+
+private:
+    benchmark::State& state_;
+    bool timed_;
+};
+
+// One parse of `level`: text to records, as AllGameSceneData does for a level it has not
+// cached yet. Returns the seconds taken.
+double ParseOnce(benchmark::State& state, const Level& level, bool timed) {
+    const std::size_t allocations = bench::AllocationCount();
+    Clock::time_point start, stop;
+    game::GameSceneData data;
+    {
+        TimedPart part(state, timed);
+        start = Clock::now();
+        data = game::GameSceneData::Parse(level.text, level.resource);
+        stop = Clock::now();
+    }
+    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
+    state.counters["records"] = static_cast<double>(RecordCount(data));
+    state.counters["bytes"] = static_cast<double>(level.text.size());
+    return Seconds(start, stop);
 }
 
-// Records to a built level: GameSceneDataManager::Read into a fresh engine, the record already
+// One build of `level`: GameSceneDataManager::Read into a fresh engine, the record already
 // cached (as it is from the second load of a level on), every object instantiated and placed.
-// The engine's set-up and the teardown of the built level are kept out of both timers.
+// Returns the seconds Read took; the engine's set-up and the teardown are not in it.
 //
 // The physics world learns a collider's place when the collider is enabled, which for a level
 // object is inside Instantiate, before the loader places it; the placements reach the world at
 // the next fixed step. `sync_ms` is that catch-up, which the level's first fixed step pays.
-void BuildLevel(benchmark::State& state, const Level* level) {
+double BuildOnce(benchmark::State& state, const Level& level, bool timed) {
+    World world;
+    game::AllGameSceneData::SetData(level.name, game::GameSceneData::Parse(level.text, level.resource));
+    game::GameSceneDataManager manager;
+    const std::size_t objects = world.engine().objects().size();
+    const std::size_t allocations = bench::AllocationCount();
+    Clock::time_point start, stop;
+    {
+        TimedPart part(state, timed);
+        start = Clock::now();
+        manager.Read(level.name, 0);
+        stop = Clock::now();
+    }
+    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
+    state.counters["objects"] = static_cast<double>(world.engine().objects().size() - objects);
+    const auto syncStart = Clock::now();
+    engine::PhysicsWorld::Ensure().SyncTransforms();
+    state.counters["sync_ms"] = 1000 * Seconds(syncStart, Clock::now());
+    return Seconds(start, stop);
+}
+
+// One run per iteration, timed by hand. An enlarged level first runs the level it was made
+// from and reports the ratio of the pair, so that a change in the machine's load between the
+// two benchmarks does not bend the comparison.
+template <double (*Once)(benchmark::State&, const Level&, bool)>
+void RunLevel(benchmark::State& state, const Level* level) {
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<World> world;
         try {
-            world.emplace();
-            game::AllGameSceneData::SetData(level->name, game::GameSceneData::Parse(level->text, level->resource));
-            game::GameSceneDataManager manager;
-            const std::size_t objects = world->engine().objects().size();
-            state.ResumeTiming();
-
-            const std::size_t allocations = bench::AllocationCount();
-            const auto start = Clock::now();
-            manager.Read(level->name, 0);
-            const auto stop = Clock::now();
-
-            state.PauseTiming();
-            state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
-            state.counters["objects"] = static_cast<double>(world->engine().objects().size() - objects);
-            const auto syncStart = Clock::now();
-            engine::PhysicsWorld::Ensure().SyncTransforms();
-            state.counters["sync_ms"] = 1000 * Seconds(syncStart, Clock::now());
-            state.SetIterationTime(Seconds(start, stop));
-            Record(state, "build", *level, Seconds(start, stop));
+            double original = 0;
+            if (level->original) {
+                original = Once(state, *level->original, false);
+                state.counters.clear();
+            }
+            const double seconds = Once(state, *level, true);
+            if (level->original) state.counters["x_original"] = seconds / original;
+            state.SetIterationTime(seconds);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
         }
-        world.reset();
         state.ResumeTiming();
     }
 }
@@ -314,14 +319,17 @@ void RegisterLevelBenchmarks() {
     enlarged->name = largest->name + " x" + std::to_string(kTimesLarger);
     enlarged->resource = "(" + largest->resource + " repeated " + std::to_string(kTimesLarger) + " times)";
     enlarged->text = Enlarge(*largest, kTimesLarger);
-    enlarged->original = largest->name;
+    enlarged->original = largest;
     levels.push_back(std::move(enlarged));
 
-    // All parses, then all builds: the enlarged level comes after the one it was made from.
-    for (const auto& level : levels)
-        Configure(benchmark::RegisterBenchmark(("BM_LevelParse/" + level->name).c_str(), ParseLevel, level.get()));
-    for (const auto& level : levels)
-        Configure(benchmark::RegisterBenchmark(("BM_LevelBuild/" + level->name).c_str(), BuildLevel, level.get()));
+    for (const auto& level : levels) {
+        const std::string parse = "BM_LevelParse/" + level->name;
+        Configure(benchmark::RegisterBenchmark(parse.c_str(), RunLevel<ParseOnce>, level.get()));
+    }
+    for (const auto& level : levels) {
+        const std::string build = "BM_LevelBuild/" + level->name;
+        Configure(benchmark::RegisterBenchmark(build.c_str(), RunLevel<BuildOnce>, level.get()));
+    }
 }
 
 }  // namespace bench

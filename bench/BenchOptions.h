@@ -1,0 +1,9 @@
+#pragma once
+// What the entry point tells the benchmarks, and the benchmarks it registers at run time.
+
+namespace bench {
+// True under --smoke (the ctest pass): benchmarks with their own run count do one run.
+bool SmokeRun();
+// The level parse and build benchmarks; their names come from the shipped level list.
+void RegisterLevelBenchmarks();
+}  // namespace bench

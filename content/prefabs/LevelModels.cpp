@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -122,17 +123,28 @@ GameObject* BuildFrame() {
 
 // ---- Road pieces and floors --------------------------------------------------------------
 
+// A level places dozens of the same road tile and floor: each model's mesh is built once and
+// shared by every copy (and every level), instead of once per copy.
+template <class Make> std::shared_ptr<engine::Mesh> SharedMesh(const std::string& name, Make make) {
+    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
+    auto it = meshes.find(name);
+    if (it == meshes.end()) it = meshes.emplace(name, make()).first;
+    return it->second;
+}
+
 // A road slab `length` long, with a raised gold kerb on both sides. Painted white so the
 // level's materials give it its colour (Heaven stone, Hell basalt, gold).
 GameObject* BuildRoad(const std::string& name, float length, float width) {
     GameObject* road = GameObject::Create(name);
-    MeshBuilder b;
-    // Two bands of slightly different shade per tile, so the road's speed reads at a glance.
-    b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, -length * 0.25f}));
-    b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, length * 0.25f}), Scale(Color::White(), 0.9f));
-    b.Add(prim::Box({0.3f, 0.25f, length}), Trs({-width * 0.5f + 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
-    b.Add(prim::Box({0.3f, 0.25f, length}), Trs({width * 0.5f - 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
-    Show(road, Finish(b, "Roads/" + name, 0.02f));
+    Show(road, SharedMesh("Roads/" + name, [&] {
+        MeshBuilder b;
+        // Two bands of slightly different shade per tile, so the road's speed reads at a glance.
+        b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, -length * 0.25f}));
+        b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, length * 0.25f}), Scale(Color::White(), 0.9f));
+        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({-width * 0.5f + 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
+        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({width * 0.5f - 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
+        return Finish(b, "Roads/" + name, 0.02f);
+    }));
     Volume(road, {0, -0.5f, 0}, {width, 1, length}, false);
     return road;
 }
@@ -140,12 +152,15 @@ GameObject* BuildRoad(const std::string& name, float length, float width) {
 GameObject* BuildFloor(const std::string& name, bool heaven) {
     GameObject* floor = GameObject::Create(name);
     if (heaven)
-        Show(floor, CloudMesh("Floors/" + name, 24, 16, kCloud, kCloudShade), CloudMaterial());
+        Show(floor, SharedMesh("Floors/" + name, [&] { return CloudMesh("Floors/" + name, 24, 16, kCloud, kCloudShade); }),
+             CloudMaterial());
     else {
-        MeshBuilder b;
-        b.Add(prim::Prism(12, 2, 7), Trs({0, -1, 0}), kViolet);
-        b.Add(prim::Prism(9, 0.3f, 7), Trs({0, 0.1f, 0}), kEmber);
-        Show(floor, Finish(b, "Floors/" + name, 0.06f));
+        Show(floor, SharedMesh("Floors/" + name, [&] {
+            MeshBuilder b;
+            b.Add(prim::Prism(12, 2, 7), Trs({0, -1, 0}), kViolet);
+            b.Add(prim::Prism(9, 0.3f, 7), Trs({0, 0.1f, 0}), kEmber);
+            return Finish(b, "Floors/" + name, 0.06f);
+        }));
     }
     return floor;
 }

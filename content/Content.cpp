@@ -11,6 +11,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterUiPrefabs(engine);
     RegisterHudPanels(engine);
     RegisterMenuPanels(engine);
+    RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);

@@ -15,6 +15,8 @@ void RegisterUiPrefabs(engine::Engine& engine);
 void RegisterHudPanels(engine::Engine& engine);
 // ...the role card, the top bar and the side menu...
 void RegisterMenuPanels(engine::Engine& engine);
+// ...the Heaven-or-Hell side menu, registered on its own...
+void RegisterSideMenuPanel(engine::Engine& engine);
 // ...and the wing skin panel.
 void RegisterSkinPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.

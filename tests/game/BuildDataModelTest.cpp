@@ -1,0 +1,474 @@
+// The build data: the player's copy made from the shipped data, the price refresh of older
+// copies, the build panel's three choosers, builds that survive a restart, the red dots, and
+// copies or shipped data that cannot be read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "game/build/BuildDataModel.h"
+#include "game/frame/AppState.h"
+#include "game/frame/ModelManager.h"
+#include "game/player/GameDataModel.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+using game::BuildDataModel;
+using game::BuildSceneData;
+using game::BuildUpgradeGroups;
+using game::LoadBuildSceneType;
+
+// Heaven: group 0 has an item that is not for sale (-1) behind a cheap first one and a
+// level-7 item last, group 1's first item needs level 9, group 3 has a level-6 item. Hell's
+// keys stand out of numeric order.
+constexpr const char* kShipped = R"({
+  "hellUpgrades": {
+    "5": [{"upgradeID": 1, "upgradeName": ["火坑"], "upgradeLevel": 1, "upgradeCost": 10, "isUnlock": false}],
+    "2": [{"upgradeID": 2, "upgradeName": ["骨桥"], "upgradeLevel": 1, "upgradeCost": 20, "isUnlock": false}]
+  },
+  "heavenUpgrades": {
+    "0": [{"upgradeID": 1, "upgradeName": ["云阶"], "upgradeLevel": 1, "upgradeCost": 10},
+          {"upgradeID": 2, "upgradeName": ["天柱"], "upgradeLevel": 1, "upgradeCost": -1},
+          {"upgradeID": 3, "upgradeName": ["门楣"], "upgradeLevel": 1, "upgradeCost": 5},
+          {"upgradeID": 9, "upgradeName": ["光环"], "upgradeLevel": 7, "upgradeCost": 40}],
+    "1": [{"upgradeID": 4, "upgradeName": ["花园"], "upgradeLevel": 9, "upgradeCost": 20},
+          {"upgradeID": 5, "upgradeName": ["喷泉"], "upgradeLevel": 1, "upgradeCost": 30}],
+    "2": [{"upgradeID": 6, "upgradeName": ["彩虹", "星灯"], "upgradeLevel": 1, "upgradeCost": 10}],
+    "3": [{"upgradeID": 7, "upgradeName": ["宫殿"], "upgradeLevel": 1, "upgradeCost": 10},
+          {"upgradeID": 8, "upgradeName": ["金顶"], "upgradeLevel": 6, "upgradeCost": 50}]
+  }
+})";
+
+class BuildDataTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root_ = fs::path(dataDir_) / "resources";
+        fs::create_directories(root_ / "ConfigFolder");
+        WriteShipped(kShipped);
+        Restart();
+    }
+    engine::EngineConfig ConfigWithRoot() {
+        auto config = Config();
+        config.resourcesDir = root_.string();
+        return config;
+    }
+    // A new start of the app over the same data folder (the preferences are saved on the way).
+    void Restart() {
+        game::ResetAppState();
+        StartEngine(ConfigWithRoot());
+    }
+    void WriteShipped(const std::string& text) {
+        std::ofstream(root_ / "ConfigFolder" / "Build Scene Data.json", std::ios::trunc) << text;
+    }
+    fs::path CopyPath() const { return fs::path(dataDir_) / "ConfigFolder" / "Build Scene Data.json"; }
+    void WriteCopy(const std::string& text) {
+        fs::create_directories(CopyPath().parent_path());
+        std::ofstream(CopyPath(), std::ios::binary | std::ios::trunc) << text;
+    }
+    static std::string ReadText(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    BuildSceneData CopyOnDisk() const { return BuildSceneData::Parse(ReadText(CopyPath()), "copy"); }
+    std::vector<fs::path> FilesInCopyFolder(const std::string& marker) const {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (auto& entry : fs::directory_iterator(CopyPath().parent_path(), ec))
+            if (entry.path().filename().string().find(marker) != std::string::npos) out.push_back(entry.path());
+        return out;
+    }
+    BuildDataModel& Model() { return *game::ModelManager::GetModel<BuildDataModel>(); }
+    static int Version() { return PlayerPrefs::GetInt("CreateBuildSceneData", -1); }
+
+    // The built flags of a place, group by group in order.
+    static std::vector<std::vector<bool>> Flags(const BuildUpgradeGroups& groups) {
+        std::vector<std::vector<bool>> out;
+        for (const auto& [key, items] : groups) {
+            auto& flags = out.emplace_back();
+            for (const auto& item : items) flags.push_back(item.isUnlock);
+        }
+        return out;
+    }
+    static std::vector<int> Keys(const BuildUpgradeGroups& groups) {
+        std::vector<int> out;
+        for (const auto& [key, items] : groups) out.push_back(key);
+        return out;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(BuildDataTest, AFirstStartMakesTheCopyFromTheShippedDataAndEndsAtVersionThree) {
+    game::ResetAppState();
+    StartWithShippedResources();
+    EXPECT_EQ(PlayerPrefs::GetInt("CreateBuildSceneData", 0), 0);
+    BuildDataModel& model = Model();
+    const BuildSceneData shipped = BuildSceneData::Parse(
+        *eng().resources().LoadText("ConfigFolder/Build Scene Data"), "shipped");
+    EXPECT_EQ(Version(), 3);
+    ASSERT_TRUE(fs::exists(CopyPath()));
+    EXPECT_EQ(CopyOnDisk(), shipped);
+    EXPECT_EQ(model.buildSceneData, shipped);
+    EXPECT_TRUE(FilesInCopyFolder(".tmp-").empty()) << "no temporary file is left behind";
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
+
+    // Written in the shape it is read in: places, then each item's members, in this order.
+    const auto written = game::OrderedJson::parse(ReadText(CopyPath()));
+    std::vector<std::string> places, members;
+    for (auto it = written.begin(); it != written.end(); ++it) places.push_back(it.key());
+    const auto& first = written["hellUpgrades"].begin().value()[0];
+    for (auto it = first.begin(); it != first.end(); ++it) members.push_back(it.key());
+    EXPECT_EQ(places, (std::vector<std::string>{"hellUpgrades", "heavenUpgrades"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"upgradeID", "upgradeName", "upgradeLevel", "upgradeCost", "isUnlock"}));
+}
+
+// The shipped places must make a game: something to build on the forced first visit, prices
+// a few levels' pay, levels that only rise along a group, and nothing built before the player.
+TEST_F(BuildDataTest, TheShippedPlacesAreAProgressionThePlayerCanStartOn) {
+    game::ResetAppState();
+    StartWithShippedResources();
+    BuildDataModel& model = Model();
+    for (auto type : {LoadBuildSceneType::Heaven, LoadBuildSceneType::Hell}) {
+        SCOPED_TRACE(type == LoadBuildSceneType::Heaven ? "Heaven" : "Hell");
+        model.SetLoadBuildSceneType(type);
+        const BuildUpgradeGroups& groups = *model.LoadBuildSceneData();
+        ASSERT_GE(groups.size(), 3u);
+        int expectedKey = 0;
+        for (const auto& [key, items] : groups) {
+            EXPECT_EQ(key, expectedKey++) << "a key is the index of its object under the scene root";
+            ASSERT_FALSE(items.empty());
+            int previousLevel = 0;
+            std::vector<std::string> names;
+            for (const auto& item : items) {
+                EXPECT_FALSE(item.isUnlock);
+                EXPECT_GE(item.upgradeCost, 20);
+                EXPECT_LE(item.upgradeCost, 500);
+                EXPECT_GE(item.upgradeLevel, previousLevel);
+                previousLevel = item.upgradeLevel;
+                ASSERT_FALSE(item.upgradeName.empty());
+                names.insert(names.end(), item.upgradeName.begin(), item.upgradeName.end());
+            }
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "part names in a group are unique";
+        }
+        // Nothing before the choice menu opens its buttons (level 4); on that level the
+        // starting 100 coins buy something, and two build buttons and a locked one show.
+        int key = 0, index = 0;
+        model.GetOneKey(key, index, 3);
+        EXPECT_EQ(key, -1);
+        model.GetOneKey(key, index, 4);
+        ASSERT_NE(key, -1);
+        EXPECT_LE(groups.at(key)[static_cast<size_t>(index)].upgradeCost, 100);
+        EXPECT_TRUE(model.GetTowKey(key, index, 4));
+        model.GetLockKey(key, index, 4);
+        EXPECT_NE(key, -1);
+    }
+}
+
+TEST_F(BuildDataTest, AnOlderCopyTakesTheShippedPricesAndLevelsAndKeepsEverythingElse) {
+    // The player's copy: other prices and levels, its own names and ids, two items built.
+    const std::string copy = R"({
+      "hellUpgrades": {"5": [{"upgradeID": 71, "upgradeName": ["旧火坑"], "upgradeLevel": 3, "upgradeCost": 99, "isUnlock": true}],
+                       "2": [{"upgradeID": 72, "upgradeName": ["骨桥"], "upgradeLevel": 3, "upgradeCost": 99, "isUnlock": false}]},
+      "heavenUpgrades": {
+        "0": [{"upgradeID": 81, "upgradeName": ["旧云阶"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": false},
+              {"upgradeID": 82, "upgradeName": ["天柱"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": true},
+              {"upgradeID": 83, "upgradeName": ["门楣"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": false},
+              {"upgradeID": 89, "upgradeName": ["光环"], "upgradeLevel": 9, "upgradeCost": 70, "isUnlock": false}],
+        "1": [{"upgradeID": 84, "upgradeName": ["花园"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": false},
+              {"upgradeID": 85, "upgradeName": ["喷泉"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": false}],
+        "2": [{"upgradeID": 86, "upgradeName": ["彩虹"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": false}],
+        "3": [{"upgradeID": 87, "upgradeName": ["宫殿"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": false},
+              {"upgradeID": 88, "upgradeName": ["金顶"], "upgradeLevel": 7, "upgradeCost": 70, "isUnlock": false}]
+      }
+    })";
+    const struct {
+        int version;
+        bool refreshed;
+    } cases[] = {{1, true}, {2, true}, {0, true} /* version lost with the preferences */, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        WriteCopy(copy);
+        PlayerPrefs::SetInt("CreateBuildSceneData", c.version);
+        Restart();
+        log_->Clear();
+        const BuildSceneData before = BuildSceneData::Parse(copy, "copy");
+        const BuildSceneData shipped = BuildSceneData::Parse(kShipped, "shipped");
+        const BuildSceneData& loaded = Model().buildSceneData;
+
+        EXPECT_EQ(Version(), 3);
+        EXPECT_EQ(Flags(loaded.heavenUpgrades), Flags(before.heavenUpgrades));
+        EXPECT_EQ(Flags(loaded.hellUpgrades), Flags(before.hellUpgrades));
+        const auto& item = loaded.heavenUpgrades.at(0)[0];
+        EXPECT_EQ(item.upgradeID, 81);
+        EXPECT_EQ(item.upgradeName, std::vector<std::string>{"旧云阶"});
+        EXPECT_EQ(loaded.hellUpgrades.at(5)[0].upgradeName, std::vector<std::string>{"旧火坑"});
+        for (auto place : {&BuildSceneData::heavenUpgrades, &BuildSceneData::hellUpgrades})
+            for (const auto& [key, items] : loaded.*place)
+                for (size_t i = 0; i < items.size(); ++i) {
+                    const auto& want = c.refreshed ? (shipped.*place).at(key)[i] : (before.*place).at(key)[i];
+                    EXPECT_EQ(items[i].upgradeCost, want.upgradeCost) << key << "/" << i;
+                    EXPECT_EQ(items[i].upgradeLevel, want.upgradeLevel) << key << "/" << i;
+                }
+        EXPECT_EQ(CopyOnDisk(), loaded) << "the merged data is what the file holds";
+        EXPECT_TRUE(log_->Errors().empty());
+    }
+}
+
+TEST_F(BuildDataTest, TheChoosersSkipWhatEarlierOnesChoseAndAGroupBehindAnItemNotForSale) {
+    BuildDataModel& model = Model();
+    model.SetLoadBuildSceneType(LoadBuildSceneType::Heaven);
+    model.BuildUnlock(0, 0);
+    model.BuildUnlock(3, 0);
+    int key = 7, index = 7;
+    struct Choice {
+        int key, index;
+        bool operator==(const Choice&) const = default;
+    };
+    auto one = [&](int level) { model.GetOneKey(key, index, level); return Choice{key, index}; };
+    auto two = [&](int level, bool forSale) {
+        EXPECT_EQ(model.GetTowKey(key, index, level), forSale);
+        return Choice{key, index};
+    };
+    auto lock = [&](int level) { model.GetLockKey(key, index, level); return Choice{key, index}; };
+
+    // Group 0's first open item is not for sale, so the first choice passes over group 0 and
+    // takes group 1's second item (its first needs level 9); the second choice may still
+    // offer group 0's -1 item; the locked button names group 3's level-6 item.
+    EXPECT_EQ(one(5), (Choice{1, 1}));
+    EXPECT_EQ(two(5, false), (Choice{0, 1}));
+    EXPECT_EQ(lock(5), (Choice{3, 1})) << "groups 0 and 1 are taken; group 2 has nothing above the level";
+    EXPECT_EQ(model.buildKey_1, 1);
+    EXPECT_EQ(model.buildKey_2, 0);
+
+    model.BuildUnlock(1, 1);
+    EXPECT_EQ(one(5), (Choice{2, 0}));
+    EXPECT_EQ(two(5, false), (Choice{0, 1}));
+    EXPECT_EQ(lock(5), (Choice{1, 0})) << "group 1 is free again and waits for level 9";
+
+    // At level 6 group 3 opens; the first choice keeps to file order.
+    model.BuildUnlock(2, 0);
+    EXPECT_EQ(one(6), (Choice{3, 1}));
+    EXPECT_EQ(two(6, false), (Choice{0, 1}));
+
+    // Everything built: nothing to offer; the locked button still names an item above the
+    // level, built or not, and nothing once the level is above them all.
+    model.BuildUnlock(0, 1);
+    model.BuildUnlock(0, 2);
+    model.BuildUnlock(0, 3);
+    model.BuildUnlock(1, 0);
+    model.BuildUnlock(3, 1);
+    EXPECT_EQ(one(6), (Choice{-1, -1}));
+    EXPECT_EQ(model.buildKey_1, -1);
+    EXPECT_EQ(two(6, false), (Choice{-1, -1}));
+    EXPECT_EQ(model.buildKey_2, -1);
+    EXPECT_EQ(lock(6), (Choice{0, 3}));
+    EXPECT_EQ(lock(7), (Choice{1, 0}));
+    EXPECT_EQ(lock(9), (Choice{-1, -1}));
+
+    // Each place answers for itself, its groups in file order (5 before 2).
+    model.SetLoadBuildSceneType(LoadBuildSceneType::Hell);
+    EXPECT_EQ(one(1), (Choice{5, 0}));
+    EXPECT_EQ(two(1, true), (Choice{2, 0}));
+    EXPECT_EQ(lock(1), (Choice{-1, -1}));
+}
+
+TEST_F(BuildDataTest, ABuildIsKeptAcrossARestartAndABadPositionChangesNothing) {
+    {
+        BuildDataModel& model = Model();
+        model.SetLoadBuildSceneType(LoadBuildSceneType::Hell);
+        model.BuildUnlock(2, 0);
+        model.SetLoadBuildSceneType(LoadBuildSceneType::Heaven);
+        model.BuildUnlock(1, 1);
+        const BuildSceneData before = model.buildSceneData;
+        EXPECT_THROW(model.BuildUnlock(4, 0), std::out_of_range);
+        EXPECT_THROW(model.BuildUnlock(1, 2), std::out_of_range);
+        EXPECT_THROW(model.BuildUnlock(1, -1), std::out_of_range);
+        EXPECT_EQ(model.buildSceneData, before);
+        EXPECT_TRUE(model.SaveData());
+        EXPECT_TRUE(FilesInCopyFolder(".tmp-").empty());
+    }
+    Restart();
+    const BuildSceneData& loaded = Model().buildSceneData;
+    EXPECT_EQ(Flags(loaded.hellUpgrades), (std::vector<std::vector<bool>>{{false}, {true}}));
+    EXPECT_EQ(Flags(loaded.heavenUpgrades),
+              (std::vector<std::vector<bool>>{{false, false, false, false}, {false, true}, {false}, {false, false}}));
+    EXPECT_EQ(Keys(loaded.hellUpgrades), (std::vector<int>{5, 2})) << "file order survives the round trip";
+    EXPECT_EQ(Version(), 3);
+    EXPECT_TRUE(log_->Errors().empty());
+}
+
+TEST_F(BuildDataTest, ARedDotNeedsAnUnbuiltItemOfAReachedLevelThatTheCoinsOfItsKindCover) {
+    // One Heaven item and one Hell item, each 50 coins from level 4.
+    WriteShipped(R"({"hellUpgrades": {"0": [{"upgradeLevel": 4, "upgradeCost": 50}]},
+                     "heavenUpgrades": {"0": [{"upgradeLevel": 4, "upgradeCost": 50}]}})");
+    const struct {
+        const char* what;
+        int angel, devil, level;
+        bool built, heaven, hell;
+    } cases[] = {
+        {"both covered", 50, 50, 4, false, true, true},
+        {"one coin short", 49, 50, 4, false, false, true},
+        {"devil coins do not pay for Heaven", 0, 500, 4, false, false, true},
+        {"level not reached", 500, 500, 3, false, false, false},
+        {"already built", 500, 500, 9, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(CopyPath().parent_path());
+        PlayerPrefs::DeleteAll();
+        Restart();
+        BuildDataModel& model = Model();
+        auto& coins = *game::ModelManager::GetModel<game::GameDataModel>();
+        coins.SetAngelCoin(c.angel);
+        coins.SetDevilCoin(c.devil);
+        game::GameDataModel::SetLevelNnmber(c.level);
+        if (c.built) {
+            model.buildSceneData.heavenUpgrades.at(0)[0].isUnlock = true;
+            model.buildSceneData.hellUpgrades.at(0)[0].isUnlock = true;
+        }
+        EXPECT_EQ(model.IsShowAngelRedDot(), c.heaven);
+        EXPECT_EQ(model.IsShowDevilRedDot(), c.hell);
+    }
+}
+
+TEST_F(BuildDataTest, ADamagedCopyIsSetAsideAndRebuiltWithTheBuiltItemsThatStillRead) {
+    const std::string truncated = std::string(kShipped).substr(0, 300);
+    // Readable flags around a price of the wrong kind, and a Hell flag that is not a flag.
+    const std::string wrongKind = R"({
+      "hellUpgrades": {"5": [{"isUnlock": "yes"}], "2": [{"isUnlock": true}]},
+      "heavenUpgrades": {"0": [{"upgradeCost": "cheap", "isUnlock": true}, {"isUnlock": false}, {"isUnlock": true}],
+                         "3": [{"isUnlock": true}, {"isUnlock": true}, {"isUnlock": true}],
+                         "9": [{"isUnlock": true}]}
+    })";
+    // Valid, but Hell, two Heaven groups and most of a third are gone; a group only the
+    // player has goes after the shipped ones.
+    const std::string lacksGroups = R"({"heavenUpgrades": {"7": [{"upgradeCost": 1, "isUnlock": true}],
+        "0": [{"upgradeID": 1, "upgradeName": ["云阶"], "upgradeLevel": 1, "upgradeCost": 10, "isUnlock": true}],
+        "1": [{"upgradeID": 4, "upgradeName": ["花园"], "upgradeLevel": 9, "upgradeCost": 20, "isUnlock": false},
+              {"upgradeID": 5, "upgradeName": ["喷泉"], "upgradeLevel": 1, "upgradeCost": 30, "isUnlock": true}]}})";
+    using Flags2 = std::vector<std::vector<bool>>;
+    const Flags2 none = {{false, false, false, false}, {false, false}, {false}, {false, false}};
+    const std::vector<int> shippedKeys = {0, 1, 2, 3};
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        bool setAside, isError;
+        std::vector<int> heavenKeys;
+        Flags2 heaven;
+        Flags2 hell;
+    } cases[] = {
+        {"not JSON", [&] { WriteCopy(truncated); }, true, true, shippedKeys, none, {{false}, {false}}},
+        {"a value of the wrong kind", [&] { WriteCopy(wrongKind); }, true, true, shippedKeys,
+         {{true, false, true, false}, {false, false}, {false}, {true, true}}, {{false}, {true}}},
+        {"groups missing", [&] { WriteCopy(lacksGroups); }, false, false, {0, 1, 2, 3, 7},
+         {{true, false, false, false}, {false, true}, {false}, {false, false}, {true}}, {{false}, {false}}},
+        {"missing", [] {}, false, true, shippedKeys, none, {{false}, {false}}},
+        {"a folder in its place", [&] { fs::create_directories(CopyPath() / "x"); }, true, true, shippedKeys, none,
+         {{false}, {false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(CopyPath().parent_path());
+        fs::create_directories(CopyPath().parent_path());
+        c.damage();
+        const std::string original = fs::is_regular_file(CopyPath()) ? ReadText(CopyPath()) : "";
+        PlayerPrefs::SetInt("CreateBuildSceneData", 3);
+        Restart();
+        log_->Clear();
+        const BuildSceneData& loaded = Model().buildSceneData;
+
+        EXPECT_EQ(Flags(loaded.heavenUpgrades), c.heaven);
+        EXPECT_EQ(Flags(loaded.hellUpgrades), c.hell);
+        EXPECT_EQ(Keys(loaded.heavenUpgrades), c.heavenKeys) << "in the shipped order";
+        EXPECT_EQ(loaded.heavenUpgrades.at(2)[0].upgradeName, (std::vector<std::string>{"彩虹", "星灯"}));
+        ASSERT_TRUE(fs::is_regular_file(CopyPath()));
+        EXPECT_EQ(CopyOnDisk(), loaded);
+        EXPECT_EQ(Version(), 3);
+
+        auto aside = FilesInCopyFolder(".damaged-");
+        ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u);
+        if (c.setAside && !original.empty()) {
+            EXPECT_EQ(ReadText(aside[0]), original) << "kept byte for byte";
+        }
+        auto errors = log_->Errors();
+        ASSERT_EQ(errors.size(), c.isError ? 1u : 0u);
+        if (c.isError) {
+            EXPECT_NE(errors[0].find(CopyPath().string()), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("rebuilt it from the shipped build data"), std::string::npos) << errors[0];
+            if (c.setAside) {
+                EXPECT_NE(errors[0].find("kept it as Build Scene Data.json.damaged-"), std::string::npos);
+            }
+        } else {
+            EXPECT_TRUE(log_->Contains("lacked 8 items")) << "both Hell items and six of Heaven's";
+        }
+    }
+}
+
+TEST_F(BuildDataTest, WithoutUsableShippedDataTheModelIsEmptyAndThePlayersCopyIsLeftAlone) {
+    auto expectEmpty = [&](BuildDataModel& model) {
+        EXPECT_TRUE(model.buildSceneData.heavenUpgrades.empty());
+        EXPECT_TRUE(model.buildSceneData.hellUpgrades.empty());
+        int key = 0, index = 0;
+        model.GetOneKey(key, index, 99);
+        EXPECT_EQ(key, -1);
+        EXPECT_FALSE(model.GetTowKey(key, index, 99));
+        model.GetLockKey(key, index, 0);
+        EXPECT_EQ(key, -1);
+        EXPECT_FALSE(model.IsShowAngelRedDot());
+        EXPECT_FALSE(model.IsShowDevilRedDot());
+    };
+
+    // Missing: a warning, as for every content root without build data; nothing is written.
+    fs::remove(root_ / "ConfigFolder" / "Build Scene Data.json");
+    Restart();
+    expectEmpty(Model());
+    EXPECT_TRUE(log_->Errors().empty());
+    EXPECT_TRUE(log_->Contains("ConfigFolder/Build Scene Data"));
+    EXPECT_FALSE(fs::exists(CopyPath()));
+    EXPECT_EQ(PlayerPrefs::GetInt("CreateBuildSceneData", 0), 0) << "the first start is tried again";
+
+    // Damaged: an error naming the resource.
+    WriteShipped(R"({"heavenUpgrades": {"0": [{"upgradeCost": true}]}})");
+    Restart();
+    expectEmpty(Model());
+    ASSERT_EQ(log_->Errors().size(), 1u);
+    EXPECT_NE(log_->Errors()[0].find("\"upgradeCost\""), std::string::npos) << log_->Errors()[0];
+    EXPECT_FALSE(fs::exists(CopyPath()));
+
+    // A good copy is used as it stands.
+    const std::string copy = R"({"hellUpgrades": {}, "heavenUpgrades": {"0": [{"upgradeCost": 10, "isUnlock": true}]}})";
+    WriteCopy(copy);
+    PlayerPrefs::SetInt("CreateBuildSceneData", 1);
+    Restart();
+    EXPECT_TRUE(Model().buildSceneData.heavenUpgrades.at(0)[0].isUnlock);
+    EXPECT_EQ(ReadText(CopyPath()), copy);
+    EXPECT_EQ(Version(), 1) << "the refresh waits for shipped data to refresh from";
+
+    // A damaged copy with nothing to rebuild it from stays untouched, even by a save.
+    WriteCopy("{\"heavenUpgrades\": {\"0\": [{\"isUnlock\": tru");
+    fs::remove(root_ / "ConfigFolder" / "Build Scene Data.json");
+    Restart();
+    log_->Clear();
+    BuildDataModel& model = Model();
+    expectEmpty(model);
+    EXPECT_FALSE(model.SaveData());
+    EXPECT_EQ(ReadText(CopyPath()), "{\"heavenUpgrades\": {\"0\": [{\"isUnlock\": tru");
+    EXPECT_TRUE(FilesInCopyFolder(".damaged-").empty());
+    EXPECT_EQ(log_->Errors().size(), 2u) << "the load and the refused save";
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -31,62 +32,10 @@ namespace fs = std::filesystem;
 using engine::Log;
 using engine::PlayerPrefs;
 
-constexpr const char* kTempMarker = ".tmp-";
+constexpr const char* kTempMarker = ".tmp-";  // the temporary files WriteFileAtomically leaves after a crash
 constexpr const char* kDamagedMarker = ".damaged-";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
-
-// ---- the file on disk ----------------------------------------------------------------------
-
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Replaces `path` with `text` in one step: a crash at any moment leaves either the old file or
-// the new one, whole. Returns an empty string or what went wrong.
-std::string WriteFileAtomically(const std::string& path, const std::string& text) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path target(path);
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) return "cannot create the folder " + target.parent_path().string() + ": " + ec.message();
-
-    const std::string temp =
-        path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return "writing " + temp + ": " + ErrnoText(errno);
-    int err = 0;
-    if (!WriteAll(fd, text)) err = errno;
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return "writing " + temp + ": " + ErrnoText(err);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
-        ::unlink(temp.c_str());
-        return "replacing the file: " + ErrnoText(err);
-    }
-    // Makes the rename itself survive a power cut; not every file system allows it.
-    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
-}
 
 // Temporary files of a save that a crash interrupted.
 void RemoveStaleTemps(const std::string& path) {
@@ -355,7 +304,7 @@ bool BuildDataModel::SaveData() {
     }
     const std::string text =
         buildSceneData.ToJson().dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
-    std::string error = WriteFileAtomically(path, text);
+    std::string error = engine::WriteFileAtomically(path, text);
     if (!error.empty()) {
         Log::Errorf("build data: could not save ", path, " (", error, "); the previous save is kept");
         return false;

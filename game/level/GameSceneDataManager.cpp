@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -447,20 +448,9 @@ std::string GameSceneDataManager::Save(const std::string& fileName, const GameSc
         throw std::runtime_error("cannot save level \"" + fileName + "\": the folder \"" + configPath + "\" leaves the data folder");
 
     const fs::path target = fs::path(dataDir) / folder / fileName;
-    fs::create_directories(target.parent_path());
-    const fs::path temp = target.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << gameSceneData.Dump() << '\n';
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            throw std::runtime_error("cannot save level \"" + fileName + "\": writing " + temp.string() + " failed");
-        }
-    }
-    // The rename replaces the old file in one step: there is never a moment without a whole file.
-    fs::rename(temp, target);
+    // Replaced in one step: there is never a moment without a whole file.
+    if (std::string error = engine::WriteFileAtomically(target.string(), gameSceneData.Dump() + "\n"); !error.empty())
+        throw std::runtime_error("cannot save level \"" + fileName + "\": " + error);
     return target.string();
 }
 

@@ -1,0 +1,70 @@
+#include "engine/core/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kTempMarker = ".tmp-";
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, const std::string& text) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path target(path);
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return "cannot create the folder " + target.parent_path().string() + ": " + ec.message();
+
+    const std::string temp =
+        path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return "writing " + temp + ": " + ErrnoText(errno);
+    int err = 0;
+    if (!WriteAll(fd, text)) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        return "writing " + temp + ": " + ErrnoText(err);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ::unlink(temp.c_str());
+        return "replacing the file: " + ErrnoText(err);
+    }
+    // Makes the rename itself survive a power cut; not every file system allows it.
+    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Replacing a file so that a crash at any moment leaves either the old file or the new one,
+// whole: the text goes to a temporary file beside it, is flushed to the disk, and is renamed
+// over the old one.
+#include <string>
+
+namespace engine {
+
+// Writes `text` to `path` (creating its folder) in one step. Returns an empty string, or what
+// went wrong; on failure the old file is untouched and no temporary file is left. Temporary
+// files are named `path` + ".tmp-" + a unique suffix.
+std::string WriteFileAtomically(const std::string& path, const std::string& text);
+
+}  // namespace engine

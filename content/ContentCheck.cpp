@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "game/build/BuildDataModel.h"
+#include "game/build/BuildSceneData.h"
 #include "game/level/AllGameSceneData.h"
 #include "game/level/GameSceneDataManager.h"
 #include "game/player/GameDataModel.h"
@@ -62,6 +64,14 @@ std::vector<std::string> CheckContent(engine::Engine& engine) {
     Check(faults, "end-wing table", [&] {
         if (!resources.LoadText("ConfigFolder/EndData")) throw std::runtime_error("ConfigFolder/EndData is missing");
         game::EndGameData::Load();
+    });
+
+    Check(faults, "build data", [&] {
+        auto text = resources.LoadText(game::BuildDataModel::kResourcePath);
+        if (!text) throw std::runtime_error(std::string(game::BuildDataModel::kResourcePath) + " is missing");
+        auto build = game::BuildSceneData::Parse(*text, game::BuildDataModel::kResourcePath);
+        if (build.heavenUpgrades.empty()) throw std::runtime_error("Heaven has nothing to build");
+        if (build.hellUpgrades.empty()) throw std::runtime_error("Hell has nothing to build");
     });
 
     game::GameDataModel data;

@@ -63,9 +63,11 @@ TEST(ContentCheckRun, ADamagedLevelFileIsReportedByName) {
     fs::copy(fs::path(DESTINY_SOURCE_DIR) / "content" / "Resources", root, fs::copy_options::recursive);
     fs::create_directories(root / "ConfigFolder");
     std::ofstream(root / "ConfigFolder" / "Scene Data Move1.json") << "{ \"roadDatas\": [ {\"name\": 5 ";
+    std::ofstream(root / "ConfigFolder" / "Build Scene Data.json") << "{ \"heavenUpgrades\": 7 }";
     GameRun run = RunGame("--check-content --resources '" + root.string() + "'", dir);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Scene Data Move1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("build data"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("content check:"), std::string::npos) << run.output;
     fs::remove_all(dir);
 }

@@ -33,6 +33,24 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+int WriteNewFile(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (!WriteAll(fd, bytes)) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) ::unlink(path.c_str());
+    return err;
+}
+
+void SyncFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 std::string WriteFileAtomically(const std::string& path, const std::string& text) {
     static std::atomic<unsigned> counter{0};
     const fs::path target(path);
@@ -42,29 +60,14 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
 
     const std::string temp =
         path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return "writing " + temp + ": " + ErrnoText(errno);
-    int err = 0;
-    if (!WriteAll(fd, text)) err = errno;
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return "writing " + temp + ": " + ErrnoText(err);
-    }
+    if (int err = WriteNewFile(temp, text)) return "writing " + temp + ": " + ErrnoText(err);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
+        int err = errno;
         ::unlink(temp.c_str());
         return "replacing the file: " + ErrnoText(err);
     }
-    // Makes the rename itself survive a power cut; not every file system allows it.
-    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(target.parent_path().string());
     return {};
 }
-
 
 }  // namespace engine

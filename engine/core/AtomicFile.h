@@ -11,4 +11,10 @@ namespace engine {
 // files are named `path` + ".tmp-" + a unique suffix.
 std::string WriteFileAtomically(const std::string& path, const std::string& text);
 
+// Creates `path` (failing if it exists) holding `bytes`, flushed to the disk. Returns 0 or the
+// errno of the step that failed; a half-written file is removed.
+int WriteNewFile(const std::string& path, const std::string& bytes);
+// Makes a rename inside `dir` survive a power cut; not every file system allows it, so best effort.
+void SyncFolder(const std::string& dir);
+
 }  // namespace engine

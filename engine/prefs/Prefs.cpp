@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -37,42 +38,6 @@ constexpr const char* kTempMarker = ".tmp-";
 constexpr const char* kDamagedMarker = ".damaged-";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
-
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Creates `path` (failing if it exists) holding `bytes`, flushed to the disk.
-// Returns 0 or the errno of the step that failed; a half-written file is removed.
-int WriteNewFile(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
-    int err = 0;
-    if (!WriteAll(fd, bytes)) err = errno;
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (err) ::unlink(path.c_str());
-    return err;
-}
-
-// Makes the rename itself survive a power cut; not every file system allows it, so best effort.
-void SyncFolder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);

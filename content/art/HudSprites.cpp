@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/art/Palette.h"
+#include "content/art/PixelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -23,17 +24,8 @@ using engine::Vec2;
 
 constexpr float kPi = 3.14159265f;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 // Shapes as signed distances (negative inside), in picture units: the picture's height is 1,
-// x runs right and y runs down.
-float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-
-float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-9f), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - halfWidth;
-}
+// x runs right and y runs down. Circles, boxes and strokes come from the pixel kit.
 
 // A stroke along a circle from angle a0 to a1 (degrees; 90 points down).
 float Arc(Vec2 p, Vec2 c, float r, float a0, float a1, float halfWidth) {
@@ -69,24 +61,14 @@ float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return -std::sqrt(d.x) * (d.y > 0 ? 1.0f : -1.0f);
 }
 
-float RoundedBox(Vec2 p, Vec2 centre, Vec2 half, float radius) {
-    Vec2 q = glm::abs(p - centre) - half + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
 // Layers painted one over another, anti-aliased over about one pixel.
 class Painter {
 public:
     explicit Painter(float pixel) : pixel_(pixel) {}
     void Fill(float distance, const Color& c) {
-        float cover = std::clamp(0.5f - distance / (1.2f * pixel_), 0.0f, 1.0f) * c.a;
+        float cover = Coverage(distance, 1.2f * pixel_) * c.a;
         if (cover <= 0) return;
-        float a = cover + out_.a * (1 - cover);
-        if (a <= 0) return;
-        out_.r = (c.r * cover + out_.r * out_.a * (1 - cover)) / a;
-        out_.g = (c.g * cover + out_.g * out_.a * (1 - cover)) / a;
-        out_.b = (c.b * cover + out_.b * out_.a * (1 - cover)) / a;
-        out_.a = a;
+        BlendOver(out_, c, cover);
     }
     // A filled shape with a rim `rim` thick inside its edge.
     void Rimmed(float distance, float rim, const Color& edge, const Color& inside) {
@@ -108,12 +90,7 @@ void Paint(std::uint8_t* rgba, int w, int h, const Shader& shade) {
         for (int x = 0; x < w; ++x) {
             Painter painter(1 / fh);
             shade(painter, Vec2((static_cast<float>(x) + 0.5f) / fh, (static_cast<float>(y) + 0.5f) / fh));
-            Color c = painter.result();
-            std::uint8_t* p = rgba + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-            p[0] = Byte(c.r);
-            p[1] = Byte(c.g);
-            p[2] = Byte(c.b);
-            p[3] = Byte(c.a);
+            PutPixel(rgba, w, x, y, painter.result());
         }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/art/Palette.h"
+#include "content/art/PixelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 
@@ -20,20 +21,8 @@ using engine::Vec2;
 constexpr float kPi = 3.14159265f;
 
 // ---- distances --------------------------------------------------------------------------
-// Shapes are signed distances (negative inside), in whatever units the painter's frame uses.
-
-float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-
-float Box(Vec2 p, Vec2 c, Vec2 half, float radius) {
-    Vec2 q = glm::abs(p - c) - half + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - r;
-}
+// Shapes are signed distances (negative inside), in whatever units the painter's frame uses;
+// circles, boxes and strokes come from the pixel kit.
 
 // Close to a true distance near the rim, which is all the edge needs.
 float Ellipse(Vec2 p, Vec2 c, Vec2 radii) { return (glm::length((p - c) / radii) - 1) * std::min(radii.x, radii.y); }
@@ -89,14 +78,8 @@ public:
         for (auto& c : pixels_) c = Color::Clear();
     }
     ~Painter() {
-        for (size_t i = 0; i < pixels_.size(); ++i) {
-            const Color& c = pixels_[i];
-            std::uint8_t* p = rgba_ + i * 4;
-            p[0] = Byte(c.r);
-            p[1] = Byte(c.g);
-            p[2] = Byte(c.b);
-            p[3] = Byte(c.a);
-        }
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) PutPixel(rgba_, w_, x, y, pixels_[static_cast<size_t>(y * w_ + x)]);
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -119,24 +102,14 @@ public:
             for (int x = 0; x < w_; ++x) {
                 Vec2 p((static_cast<float>(x) + 0.5f - cx_) / unit_, (cy_ - static_cast<float>(y) - 0.5f) / unit_);
                 float d = shape(p);
-                float coverage = std::clamp(0.5f - d / feather, 0.0f, 1.0f);
+                float coverage = Coverage(d, feather);
                 if (coverage <= 0) continue;
-                Over(pixels_[static_cast<size_t>(y * w_ + x)], colour(p), coverage);
+                Color c = colour(p);
+                BlendOver(pixels_[static_cast<size_t>(y * w_ + x)], c, c.a * coverage);
             }
     }
 
 private:
-    static std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-    static void Over(Color& dst, Color src, float coverage) {
-        float a = src.a * coverage;
-        float out = a + dst.a * (1 - a);
-        if (out <= 0) return;
-        dst.r = (src.r * a + dst.r * dst.a * (1 - a)) / out;
-        dst.g = (src.g * a + dst.g * dst.a * (1 - a)) / out;
-        dst.b = (src.b * a + dst.b * dst.a * (1 - a)) / out;
-        dst.a = out;
-    }
-
     std::uint8_t* rgba_;
     int w_, h_;
     std::vector<Color> pixels_;
@@ -160,7 +133,7 @@ void IconDisc(Painter& p, Color disc) {
 
 void PaintSpeaker(Painter& p, bool on) {
     const Color ink = Color::White();
-    p.Fill([](Vec2 q) { return Box(q, {-0.36f, 0}, {0.12f, 0.15f}, 0.04f); }, ink);
+    p.Fill([](Vec2 q) { return RoundedBox(q, {-0.36f, 0}, {0.12f, 0.15f}, 0.04f); }, ink);
     p.Fill(
         [](Vec2 q) {
             // The cone widens from the box to the mouth.
@@ -187,7 +160,7 @@ void PaintSpeaker(Painter& p, bool on) {
 
 void PaintPhone(Painter& p, bool on, Color disc) {
     const Color ink = Color::White();
-    p.Fill([](Vec2 q) { return Ring(Box(q, {0, 0}, {0.2f, 0.35f}, 0.08f), 0.07f); }, ink);
+    p.Fill([](Vec2 q) { return Ring(RoundedBox(q, {0, 0}, {0.2f, 0.35f}, 0.08f), 0.07f); }, ink);
     p.Fill([](Vec2 q) { return Circle(q, {0, -0.25f}, 0.04f); }, ink);
     if (on) {
         for (float side : {-1.0f, 1.0f}) {
@@ -210,9 +183,9 @@ std::shared_ptr<engine::Sprite> CardBackSprite() {
             Painter p(rgba, w, h);
             p.Frame(0, 0, 1);  // pixels, y up from the top edge
             const Vec2 c(96, -96);
-            p.Fill([c](Vec2 q) { return Box(q, c, {95, 95}, 64); }, Color::White());
+            p.Fill([c](Vec2 q) { return RoundedBox(q, c, {95, 95}, 64); }, Color::White());
             // A fine rim inside the edge, darker under the tint.
-            p.Fill([c](Vec2 q) { return Ring(Box(q, c, {81, 81}, 50), 4); }, Rgb(0xDCDCE6));
+            p.Fill([c](Vec2 q) { return Ring(RoundedBox(q, c, {81, 81}, 50), 4); }, Rgb(0xDCDCE6));
         },
         engine::Vec4(72, 72, 72, 72));
     return sprite;
@@ -285,7 +258,7 @@ std::shared_ptr<engine::Sprite> SettingsIconSprite() {
             [](Vec2 q) {
                 float gear = Circle(q, {0, 0}, 0.4f);
                 for (int i = 0; i < 8; ++i)
-                    gear = std::min(gear, Box(Rotate(q, {0, 0}, 45.0f * static_cast<float>(i)), {0, 0.44f},
+                    gear = std::min(gear, RoundedBox(Rotate(q, {0, 0}, 45.0f * static_cast<float>(i)), {0, 0.44f},
                                               {0.1f, 0.12f}, 0.035f));
                 return std::max(gear, -Circle(q, {0, 0}, 0.17f));
             },
@@ -332,8 +305,8 @@ std::shared_ptr<engine::Sprite> DrawerSprite() {
         p.Frame(0, 0, 1);
         const Vec2 c(static_cast<float>(w) / 2, -static_cast<float>(h) / 2);
         const Vec2 half(static_cast<float>(w) / 2 - 1.5f, static_cast<float>(h) / 2 - 1.5f);
-        p.Fill([=](Vec2 q) { return Box(q, c, half, 56); }, kMenuViolet);
-        p.Shade([=](Vec2 q) { return Box(q, c, half - Vec2(7), 49); },
+        p.Fill([=](Vec2 q) { return RoundedBox(q, c, half, 56); }, kMenuViolet);
+        p.Shade([=](Vec2 q) { return RoundedBox(q, c, half - Vec2(7), 49); },
                 [h](Vec2 q) { return Mix(kCloud, kCloudShade, std::clamp(-q.y / static_cast<float>(h), 0.0f, 1.0f) * 0.5f); });
     });
     return sprite;

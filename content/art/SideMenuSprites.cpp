@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/art/Palette.h"
+#include "content/art/PixelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 
@@ -17,8 +18,6 @@ using namespace content::art;
 // Shapes are signed distances in pixels (negative inside), with y down from the top.
 using Shape = std::function<float(float x, float y)>;
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-
 // An ellipse turned by `degrees`; the distance is close enough for a soft edge.
 float Ellipse(float x, float y, float cx, float cy, float rx, float ry, float degrees) {
     const float a = degrees * 3.14159265f / 180;
@@ -26,11 +25,6 @@ float Ellipse(float x, float y, float cx, float cy, float rx, float ry, float de
     const float u = dx * std::cos(a) + dy * std::sin(a);
     const float v = -dx * std::sin(a) + dy * std::cos(a);
     return (std::hypot(u / rx, v / ry) - 1) * std::min(rx, ry);
-}
-
-float RoundedBox(float x, float y, float cx, float cy, float halfW, float halfH, float r) {
-    const float qx = std::fabs(x - cx) - (halfW - r), qy = std::fabs(y - cy) - (halfH - r);
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
 // A picture painted layer over layer, each a shape in one colour (or a colour per pixel).
@@ -42,10 +36,10 @@ public:
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) {
                 const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-                const float cover = std::clamp(0.5f - shape(fx, fy) / feather, 0.0f, 1.0f);
+                const float cover = Coverage(shape(fx, fy), feather);
                 if (cover <= 0) continue;
                 Color c = color(fx, fy);
-                Over(px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)], c, c.a * cover);
+                BlendOver(px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)], c, c.a * cover);
             }
     }
     void Fill(const Shape& shape, Color color, float feather = 1.5f) {
@@ -53,29 +47,11 @@ public:
     }
 
     void Write(std::uint8_t* rgba) const {
-        for (size_t i = 0; i < px_.size(); ++i) {
-            const Color& c = px_[i];
-            rgba[i * 4 + 0] = Byte(c.r);
-            rgba[i * 4 + 1] = Byte(c.g);
-            rgba[i * 4 + 2] = Byte(c.b);
-            rgba[i * 4 + 3] = Byte(c.a);
-        }
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) PutPixel(rgba, w_, x, y, px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)]);
     }
 
 private:
-    static std::uint8_t Byte(float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    }
-    // Straight (not premultiplied) alpha, as the sprites are stored.
-    static void Over(Color& dst, const Color& src, float a) {
-        const float outA = a + dst.a * (1 - a);
-        if (outA <= 0) return;
-        dst.r = (src.r * a + dst.r * dst.a * (1 - a)) / outA;
-        dst.g = (src.g * a + dst.g * dst.a * (1 - a)) / outA;
-        dst.b = (src.b * a + dst.b * dst.a * (1 - a)) / outA;
-        dst.a = outA;
-    }
-
     int w_, h_;
     std::vector<Color> px_;
 };

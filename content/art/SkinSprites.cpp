@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "content/art/Palette.h"
+#include "content/art/PixelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"
@@ -12,44 +13,22 @@
 namespace content {
 namespace {
 
+using art::Circle;
 using art::Color;
+using art::PutPixel;
+using art::RoundedBox;
+using art::Segment;
 
 // Every shape is a signed distance in pixels (negative inside), turned into coverage over a
 // pixel and a half of soft edge.
 constexpr float kFeather = 1.5f;
 
-float Coverage(float d) { return std::clamp(0.5f - d / kFeather, 0.0f, 1.0f); }
-
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-void Put(std::uint8_t* rgba, int width, int x, int y, const Color& c) {
-    std::uint8_t* p = rgba + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    p[0] = Byte(c.r);
-    p[1] = Byte(c.g);
-    p[2] = Byte(c.b);
-    p[3] = Byte(c.a);
-}
-
-// A rounded rectangle around (cx, cy) with half sizes (hx, hy) and corner radius r.
-float RoundedBox(float px, float py, float cx, float cy, float hx, float hy, float r) {
-    float qx = std::abs(px - cx) - (hx - r), qy = std::abs(py - cy) - (hy - r);
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-    return outside + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-float Disc(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
-
-// A stroke of half width `w` from (ax, ay) to (bx, by), with round ends.
-float Segment(float px, float py, float ax, float ay, float bx, float by, float w) {
-    float vx = bx - ax, vy = by - ay;
-    float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-    return std::hypot(px - ax - t * vx, py - ay - t * vy) - w;
-}
+float Coverage(float d) { return art::Coverage(d, kFeather); }
 
 // Paints every pixel from its centre; `shade` gives the colour with its coverage as alpha.
 template <class F> void PaintEach(std::uint8_t* rgba, int w, int h, F shade) {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Put(rgba, w, x, y, shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        for (int x = 0; x < w; ++x) PutPixel(rgba, w, x, y, shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
 }
 
 Color White(float alpha) { return {1, 1, 1, alpha}; }
@@ -96,11 +75,11 @@ std::shared_ptr<engine::Sprite> LockSprite() {
             // The body, a little wider than tall, in the lower part of the picture.
             float body = RoundedBox(px, py, 64, 84, 42, 32, 12);
             // The shackle: the upper half of a thick ring, with its legs running into the body.
-            float ring = std::abs(Disc(px, py, 64, 52, 23)) - 6;
+            float ring = std::abs(Circle(px, py, 64, 52, 23)) - 6;
             float arc = py <= 52 ? ring : std::min(std::abs(px - 41) - 6, std::abs(px - 87) - 6);
             if (py > 52) arc = std::max(arc, py - 62);
             // The keyhole: a round head and a slot below it, cut out of the body.
-            float keyhole = std::min(Disc(px, py, 64, 78, 9), RoundedBox(px, py, 64, 90, 4, 12, 3));
+            float keyhole = std::min(Circle(px, py, 64, 78, 9), RoundedBox(px, py, 64, 90, 4, 12, 3));
             float shape = std::min(std::max(body, -keyhole), arc);
             return White(Coverage(shape));
         });
@@ -112,8 +91,8 @@ std::shared_ptr<engine::Sprite> TickSprite() {
     static const auto sprite = engine::Sprite::Create("UI/Tick", 128, 128, [](std::uint8_t* rgba, int w, int h) {
         const Color green = art::Rgb(0x4CD964);
         PaintEach(rgba, w, h, [&](float px, float py) {
-            float disc = Disc(px, py, 64, 64, 61);
-            float face = Disc(px, py, 64, 64, 55);
+            float disc = Circle(px, py, 64, 64, 61);
+            float face = Circle(px, py, 64, 64, 55);
             float tick = std::min(Segment(px, py, 36, 66, 56, 86, 7), Segment(px, py, 56, 86, 94, 44, 7));
             // White ring, green face, white tick over it.
             float whiteness = std::max(1 - Coverage(face), Coverage(tick));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/art/Palette.h"
+#include "content/art/PixelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -17,16 +18,6 @@ namespace {
 
 using namespace content::art;
 using engine::Vec2;
-
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-void Put(std::uint8_t* rgba, int width, int x, int y, const Color& c) {
-    std::uint8_t* p = rgba + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    p[0] = Byte(c.r);
-    p[1] = Byte(c.g);
-    p[2] = Byte(c.b);
-    p[3] = Byte(c.a);
-}
 
 float SmoothStep(float a, float b, float v) {
     float t = std::clamp((v - a) / (b - a), 0.0f, 1.0f);
@@ -81,7 +72,7 @@ void PaintCloud(int variant, std::uint8_t* rgba, int w, int h) {
             float rim = SmoothStep(-16.0f, 0.0f, d) * 0.4f;
             Color c = Mix(kCloud, kCloudShade, std::min(1.0f, belly + rim));
             c.a = alpha;
-            Put(rgba, w, x, y, c);
+            PutPixel(rgba, w, x, y, c);
         }
 }
 
@@ -111,7 +102,7 @@ std::shared_ptr<engine::Sprite> PillSprite() {
                     float d = std::hypot(px - cx, py - radius) - (radius - 1);
                     Color c = Color::White();
                     c.a = std::clamp(0.5f - d / 1.5f, 0.0f, 1.0f);
-                    Put(rgba, w, x, y, c);
+                    PutPixel(rgba, w, x, y, c);
                 }
         },
         engine::Vec4(63, 63, 63, 63));
@@ -124,7 +115,7 @@ std::shared_ptr<engine::Sprite> HeavenGradientSprite() {
             float t = static_cast<float>(y) / static_cast<float>(h - 1);
             // Deep sky blue at the top, paling toward a bright horizon low on the screen.
             Color c = t < 0.7f ? Mix(kSkyBlue, kSkyPale, SmoothStep(0.0f, 0.7f, t)) : Mix(kSkyPale, kCloud, SmoothStep(0.7f, 1.0f, t));
-            for (int x = 0; x < w; ++x) Put(rgba, w, x, y, c);
+            for (int x = 0; x < w; ++x) PutPixel(rgba, w, x, y, c);
         }
     });
     return sprite;
@@ -139,7 +130,7 @@ std::shared_ptr<engine::Sprite> GlowSprite() {
                 float fall = 1 - std::clamp(std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
                 Color c = Color::White();
                 c.a = fall * fall * (3 - 2 * fall);
-                Put(rgba, w, x, y, c);
+                PutPixel(rgba, w, x, y, c);
             }
     });
     return sprite;

@@ -10,6 +10,7 @@
 
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
+#include "content/art/PixelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -306,12 +307,7 @@ void PaintWingIcon(WingKind kind, int skin, std::uint8_t* rgba, int w, int h) {
                     const Color& c = colour[static_cast<size_t>((y * s + dy) * sw + x * s + dx)];
                     r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
                 }
-            std::uint8_t* p = rgba + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-            auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-            p[0] = byte(a > 0 ? r / a : 0);
-            p[1] = byte(a > 0 ? g / a : 0);
-            p[2] = byte(a > 0 ? b / a : 0);
-            p[3] = byte(a / static_cast<float>(s * s));
+            PutPixel(rgba, w, x, y, Color{a > 0 ? r / a : 0, a > 0 ? g / a : 0, a > 0 ? b / a : 0, a / static_cast<float>(s * s)});
         }
 }
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kTempMarker = ".tmp-";
+constexpr const char* kDamagedMarker = ".damaged-";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
@@ -29,6 +32,20 @@ bool WriteAll(int fd, const std::string& bytes) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -68,6 +85,32 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
     }
     SyncFolder(target.parent_path().string());
     return {};
+}
+
+// Keeps a damaged file for a human to look at: "prefs.json.damaged-YYYYMMDD-HHMMSS" (UTC),
+// then "-2", "-3"... so that an older kept file is never replaced.
+// With `bytes` it writes a copy; without, it renames the file itself.
+// Returns the name used, or nullopt (and `err`) when nothing could be kept.
+std::optional<std::string> KeepAside(const std::string& file, const std::string* bytes, int& err) {
+    const std::string base = file + kDamagedMarker + UtcStamp();
+    err = 0;
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (bytes) {
+            err = WriteNewFile(name, *bytes);
+            if (err == EEXIST) continue;
+            if (err) return std::nullopt;
+            return name;
+        }
+        if (PathExists(name)) continue;
+        if (::rename(file.c_str(), name.c_str()) != 0) {
+            err = errno;
+            return std::nullopt;
+        }
+        return name;
+    }
+    err = EEXIST;
+    return std::nullopt;
 }
 
 }  // namespace engine

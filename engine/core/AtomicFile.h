@@ -2,6 +2,7 @@
 // Replacing a file so that a crash at any moment leaves either the old file or the new one,
 // whole: the text goes to a temporary file beside it, is flushed to the disk, and is renamed
 // over the old one.
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -16,5 +17,11 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
 int WriteNewFile(const std::string& path, const std::string& bytes);
 // Makes a rename inside `dir` survive a power cut; not every file system allows it, so best effort.
 void SyncFolder(const std::string& dir);
+
+// Keeps a damaged file for a human to look at: "<file>.damaged-YYYYMMDD-HHMMSS" (UTC), then
+// "-2", "-3"... so that an older kept file is never replaced. With `bytes` it writes a copy;
+// without, it renames the file itself. Returns the name used, or nullopt (and `err`; EEXIST
+// when every name is taken) when nothing could be kept.
+std::optional<std::string> KeepAside(const std::string& file, const std::string* bytes, int& err);
 
 }  // namespace engine

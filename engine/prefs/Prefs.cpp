@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -35,49 +34,8 @@ using nlohmann::json;
 // Bump when the layout changes; a newer file is kept aside rather than half-read.
 constexpr int kFormatVersion = 1;
 constexpr const char* kTempMarker = ".tmp-";
-constexpr const char* kDamagedMarker = ".damaged-";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-bool PathExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Keeps a damaged file for a human to look at: "prefs.json.damaged-YYYYMMDD-HHMMSS" (UTC),
-// then "-2", "-3"... so that an older kept file is never replaced.
-// With `bytes` it writes a copy; without, it renames the file itself.
-// Returns the name used, or nullopt (and `err`) when nothing could be kept.
-std::optional<std::string> KeepAside(const std::string& file, const std::string* bytes, int& err) {
-    const std::string base = file + kDamagedMarker + UtcStamp();
-    err = 0;
-    for (int n = 1; n < 1000; ++n) {
-        std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        if (bytes) {
-            err = WriteNewFile(name, *bytes);
-            if (err == EEXIST) continue;
-            if (err) return std::nullopt;
-            return name;
-        }
-        if (PathExists(name)) continue;
-        if (::rename(file.c_str(), name.c_str()) != 0) {
-            err = errno;
-            return std::nullopt;
-        }
-        return name;
-    }
-    err = EEXIST;
-    return std::nullopt;
-}
 
 std::string FileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
 

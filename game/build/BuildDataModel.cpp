@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -33,7 +32,6 @@ using engine::Log;
 using engine::PlayerPrefs;
 
 constexpr const char* kTempMarker = ".tmp-";  // the temporary files WriteFileAtomically leaves after a crash
-constexpr const char* kDamagedMarker = ".damaged-";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
@@ -49,32 +47,16 @@ void RemoveStaleTemps(const std::string& path) {
     }
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// Moves a damaged copy out of the way for a human to look at: "<file>.damaged-YYYYMMDD-HHMMSS"
-// (UTC), then "-2", "-3"... so that an older one is never replaced. Returns the file name used,
-// or nothing (and `why`).
+// Moves a damaged copy out of the way for a human to look at (see engine::KeepAside). Returns
+// the file name used, or nothing (and `why`).
 std::optional<std::string> SetAside(const std::string& path, std::string& why) {
-    const std::string base = path + kDamagedMarker + UtcStamp();
-    for (int n = 1; n < 1000; ++n) {
-        std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        struct stat st;
-        if (::lstat(name.c_str(), &st) == 0) continue;
-        if (::rename(path.c_str(), name.c_str()) != 0) {
-            why = ErrnoText(errno);
-            return std::nullopt;
-        }
-        return fs::path(name).filename().string();
+    int err = 0;
+    auto kept = engine::KeepAside(path, nullptr, err);
+    if (!kept) {
+        why = err == EEXIST ? "too many kept copies" : ErrnoText(err);
+        return std::nullopt;
     }
-    why = "too many kept copies";
-    return std::nullopt;
+    return fs::path(*kept).filename().string();
 }
 
 // The player's copy as found on disk.

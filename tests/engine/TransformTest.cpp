@@ -2,16 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+// These checks allow a little more than the shared default.
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) { testing_support::ExpectNear(a, b, eps); }
 
 class TransformTest : public testing_support::EngineTest {};
 

@@ -30,6 +30,7 @@
 #include "game/objects/TerminalPoint.h"
 #include "game/player/GameDataModel.h"
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 using namespace engine;
 using game::GameSceneData;
@@ -74,11 +75,7 @@ void ExpectJsonNear(const game::OrderedJson& a, const game::OrderedJson& b, cons
     }
 }
 
-void ExpectNear(const Vec3& a, const Vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4);
-    EXPECT_NEAR(a.y, b.y, 1e-4);
-    EXPECT_NEAR(a.z, b.z, 1e-4);
-}
+using testing_support::ExpectNear;
 
 // A panel that records when it is shown and hidden.
 struct RecordingPanel : game::UIBase {

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 namespace physics_test {
 
@@ -36,11 +37,7 @@ protected:
     }
 };
 
-inline void ExpectNear(const Vec3& a, const Vec3& b, float eps, const std::string& what = "") {
-    EXPECT_NEAR(a.x, b.x, eps) << what;
-    EXPECT_NEAR(a.y, b.y, eps) << what;
-    EXPECT_NEAR(a.z, b.z, eps) << what;
-}
+using testing_support::ExpectNear;
 
 class PhysicsFixture : public testing_support::EngineTest {
 public:

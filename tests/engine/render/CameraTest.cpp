@@ -8,16 +8,13 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 class CameraTest : public testing_support::EngineTest {
 protected:

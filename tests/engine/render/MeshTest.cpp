@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "engine/render/Mesh.h"
+#include "support/Expect.h"
 
 using namespace engine;
 
@@ -50,11 +51,7 @@ float RegularPolygonArea(int sides, float radius) {
     return 0.5f * static_cast<float>(sides) * radius * radius * std::sin(2 * kPi / static_cast<float>(sides));
 }
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 struct PrimitiveCase {
     const char* name;

@@ -9,16 +9,13 @@
 #include "engine/render/CameraCart.h"
 #include "engine/render/VirtualCamera.h"
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 constexpr double kFrame = 1.0 / 60;
 

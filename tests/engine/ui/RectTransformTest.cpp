@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "support/Expect.h"
 
 using namespace engine;
 
@@ -18,11 +19,8 @@ void ExpectRect(const ScreenRect& got, const ScreenRect& want, float eps = 1e-3f
     EXPECT_NEAR(got.height, want.height, eps);
 }
 
-void ExpectNear(Vec3 got, Vec3 want, float eps = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, eps);
-    EXPECT_NEAR(got.y, want.y, eps);
-    EXPECT_NEAR(got.z, want.z, eps);
-}
+// These checks allow a little more than the shared default.
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) { testing_support::ExpectNear(a, b, eps); }
 
 class RectTransformTest : public ui_test::UiTest {
 protected:

@@ -8,8 +8,11 @@
 
 #include "game/frame/ResourcesType.h"
 
-
-namespace engine { struct Prefab; }
+namespace engine {
+class Material;
+class Sprite;
+struct Prefab;
+}  // namespace engine
 
 namespace game {
 
@@ -17,6 +20,12 @@ namespace game {
 template <class T> struct AssetSource;
 template <> struct AssetSource<engine::Prefab> {
     static std::shared_ptr<engine::Prefab> Load(const std::string& path);
+};
+template <> struct AssetSource<engine::Material> {
+    static std::shared_ptr<engine::Material> Load(const std::string& path);
+};
+template <> struct AssetSource<engine::Sprite> {
+    static std::shared_ptr<engine::Sprite> Load(const std::string& path);
 };
 
 class ResourcesManager {

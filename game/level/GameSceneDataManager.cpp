@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "game/level/AllGameSceneData.h"
-#include "game/objects/AssetSources.h"
+#include "game/frame/ResourcesManager.h"
 #include "game/objects/CloudController.h"
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"

@@ -1,4 +1,4 @@
-#include "game/objects/DoorBase.h"
+#include "game/frame/ResourcesManager.h"
 
 #include <stdexcept>
 
@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Sprite.h"
 #include "game/level/GameSceneDataManager.h"
-#include "game/objects/AssetSources.h"
+#include "game/objects/DoorBase.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/panels/AngelAndDevilItem.h"
+#include "game/frame/ResourcesManager.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/frame/VibrateClassScript.h"
-#include "game/objects/AssetSources.h"
+#include "game/panels/AngelAndDevilItem.h"
 #include "game/panels/AngelAndDevilPanel.h"
 
 namespace game {

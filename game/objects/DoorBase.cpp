@@ -1,4 +1,4 @@
-#include "game/frame/ResourcesManager.h"
+#include "game/objects/DoorBase.h"
 
 #include <stdexcept>
 
@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Sprite.h"
+#include "game/frame/ResourcesManager.h"
 #include "game/level/GameSceneDataManager.h"
-#include "game/objects/DoorBase.h"
 
 namespace game {
 

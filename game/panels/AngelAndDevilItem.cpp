@@ -1,4 +1,4 @@
-#include "game/frame/ResourcesManager.h"
+#include "game/panels/AngelAndDevilItem.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/frame/ResourcesManager.h"
 #include "game/frame/VibrateClassScript.h"
-#include "game/panels/AngelAndDevilItem.h"
 #include "game/panels/AngelAndDevilPanel.h"
 
 namespace game {

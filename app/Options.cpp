@@ -66,13 +66,27 @@ TapRequest ParseTap(const std::string& text) {
     return t;
 }
 
+PanelRequest ParsePanel(const std::string& text) {
+    const auto at = text.rfind('@');
+    if (at == std::string::npos || at + 1 >= text.size())
+        throw std::invalid_argument("--panel needs NAME[:ARG]@SECONDS, not '" + text + "'");
+    PanelRequest r;
+    r.seconds = ParseNumber("--panel", text.substr(at + 1));
+    std::string error;
+    auto opening = game::ParsePanelOpening(text.substr(0, at), error);
+    if (!opening) throw std::invalid_argument("--panel: " + error);
+    r.opening = *opening;
+    return r;
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: destiny [--headless] [--seconds S] [--frames N] [--fixed-dt S] [--seed N]\n"
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
-           "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--dev]\n";
+           "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--dev]\n"
+           "               [--panel NAME[:ARG]@SECONDS]...\n";
 }
 
 std::string DefaultDataDir() {
@@ -122,6 +136,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--screenshot") o.screenshots.push_back(ParseScreenshot(next()));
             else if (flag == "--tap") o.taps.push_back(ParseTap(next()));
             else if (flag == "--dev") o.dev = true;
+            else if (flag == "--panel") o.panels.push_back(ParsePanel(next()));
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);
         }

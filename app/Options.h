@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/panels/PanelOpener.h"
+
 namespace app {
 
 // `--screenshot PATH[@SECONDS]`: without a time, at the end of the run (or after 1 s when the
@@ -18,6 +20,13 @@ struct ScreenshotRequest {
 // released two frames later, as a finger would.
 struct TapRequest {
     float x = 0.5f, y = 0.5f;
+    double seconds = 0;
+};
+
+// `--panel NAME[:ARG]@SECONDS`: opens the panel with that id at that time, with the argument
+// its opener would pass (development, and pictures of a panel).
+struct PanelRequest {
+    game::PanelOpening opening;
     double seconds = 0;
 };
 
@@ -38,6 +47,7 @@ struct Options {
     bool sizeGiven = false;
     std::vector<ScreenshotRequest> screenshots;
     std::vector<TapRequest> taps;
+    std::vector<PanelRequest> panels;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
 };
 

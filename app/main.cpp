@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Options.h"
+#include "app/Panels.h"
 #include "app/Platform.h"
 #include "app/Report.h"
 #include "app/Screenshots.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
 
         FramePacer pacer;
         app::TapPlan taps(o.taps);
+        app::PanelPlan panels(o.panels);
         auto frameStart = std::chrono::steady_clock::now();
         while (!ShouldStop(o, engine, shots)) {
             if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
             frameStart = t0;
             taps.BeforeFrame(engine.clock().unscaledTime);
+            panels.BeforeFrame(engine.clock().unscaledTime, engine);
             engine.Tick(dt);
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());

@@ -13,6 +13,8 @@ void RegisterContent(engine::Engine& engine) {
     RegisterMenuPanels(engine);
     RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
+    RegisterOfferPanels(engine);
+    RegisterWinPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);

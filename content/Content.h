@@ -17,8 +17,13 @@ void RegisterHudPanels(engine::Engine& engine);
 void RegisterMenuPanels(engine::Engine& engine);
 // ...the Heaven-or-Hell side menu...
 void RegisterSideMenuPanel(engine::Engine& engine);
-// ...and the wing skin panel.
+// ...the wing skin panel...
 void RegisterSkinPanel(engine::Engine& engine);
+// ...the panels that stop a run: the god's question, the gift box, the slot machine and game
+// over...
+void RegisterOfferPanels(engine::Engine& engine);
+// ...and the level win panel.
+void RegisterWinPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.

@@ -76,9 +76,19 @@ engine::Text* TextFace(engine::Transform* button, const std::string& name, const
 
 engine::Text* VideoFace(engine::Transform* button, const std::string& name, const std::string& text, int size) {
     engine::RectTransform* face = FaceRect(name, button);
-    const float icon = static_cast<float>(size) * 1.1f;
-    Picture(Rect("Video", &face->transform(), kCentre, {-static_cast<float>(size) * 1.4f, 0}, {icon, icon}), VideoIconSprite());
-    return Label(Rect("Text", &face->transform(), kCentre, {static_cast<float>(size) * 0.5f, 0}, {400, static_cast<float>(size) + 20}),
+    // The mark and the label side by side, centred together: about an em for each CJK
+    // character, a little over half an em for the others.
+    float width = 0;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        width += (length >= 3 ? 1.0f : 0.6f) * static_cast<float>(size);
+        i += length;
+    }
+    const float icon = static_cast<float>(size) * 1.1f, gap = 18;
+    const float left = -(icon + gap + width) / 2;
+    Picture(Rect("Video", &face->transform(), kCentre, {left + icon / 2, 0}, {icon, icon}), VideoIconSprite());
+    return Label(Rect("Text", &face->transform(), kCentre, {left + icon + gap + width / 2, 0}, {width + 40, static_cast<float>(size) + 20}),
                  text, size, Color::White());
 }
 

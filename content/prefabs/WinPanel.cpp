@@ -134,7 +134,6 @@ GameObject* BuildGameWinsPanel() {
 }  // namespace
 
 void RegisterWinPanel(engine::Engine& engine) {
-    RegisterOfferSprites(engine);
     engine.resources().RegisterPrefab("UI/Panel/GameWinsPanel", BuildGameWinsPanel);
 }
 

@@ -83,6 +83,13 @@ std::string GameWinsPanel::NextScene(int level, int& count, bool heavenCanBuild,
     return GameDataModel::LoadSceneName();
 }
 
+std::string GameWinsPanel::SceneToLoad(const std::string& scene) {
+    if (engine::Engine::Get().HasScene(scene)) return scene;
+    if (missingScenesReported.insert(scene).second)
+        engine::Log::Warning("level win: no scene \"" + scene + "\" in this build; the next level loads instead");
+    return GameDataModel::LoadSceneName();
+}
+
 void GameWinsPanel::Init() {
     UIBase::Init();
     playerModel = ModelManager::GetModel<PlayerModel>();
@@ -328,14 +335,8 @@ engine::Routine GameWinsPanel::LoadNextScene() {
 
     int count = engine::PlayerPrefs::GetInt(kBuildCountKey, 0);
     const int level = GameDataModel::LevelNnmber();
-    std::string scene = NextScene(level, count, buildData->IsShowAngelRedDot(), buildData->IsShowDevilRedDot());
-    if (!engine::Engine::Get().HasScene(scene)) {
-        // A build scene this build does not have yet: the player goes on to the next level.
-        static std::set<std::string> reported;
-        if (reported.insert(scene).second)
-            engine::Log::Warning("level win: no scene \"" + scene + "\" in this build; the next level loads instead");
-        scene = GameDataModel::LoadSceneName();
-    }
+    const std::string scene =
+        SceneToLoad(NextScene(level, count, buildData->IsShowAngelRedDot(), buildData->IsShowDevilRedDot()));
     SceneLevelManager::Loading(scene);
     engine::PlayerPrefs::SetInt(kBuildCountKey, count);
     gameData->LoadNextSceneData();

@@ -8,6 +8,7 @@
 // Heaven build scene after level 3, now and then a build scene where something can be built.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
     // The scene after level `level` with `count` levels since the last build detour, given
     // which build scenes have something to build; `count` becomes the count to store.
     static std::string NextScene(int level, int& count, bool heavenCanBuild, bool hellCanBuild);
+
+    // `scene` when this build has it; otherwise the level scene, saying so once per scene.
+    static std::string SceneToLoad(const std::string& scene);
+    static inline std::set<std::string> missingScenesReported;
 
     void Init() override;
     void Show() override;

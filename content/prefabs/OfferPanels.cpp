@@ -94,7 +94,7 @@ GameObject* BuildGiftBoxPanel() {
     auto* panel = root->AddComponent<game::GiftBoxPanel>();
     panel->panelType = game::PanelType::Normal;
     panel->colors = {kHeavenBlue, kHellRed};
-    engine::RectTransform* card = CardRect("Base", &root->transform(), {0, -60}, {920, 1180});
+    engine::RectTransform* card = CardRect("Base", &root->transform(), {0, -30}, {920, 1120});
     panel->ani = content::ui::MakePop(card->gameObject());
     engine::Transform* c = &card->transform();
     panel->baseImage = Card(card, kHeavenBlue);
@@ -116,7 +116,8 @@ GameObject* BuildGiftBoxPanel() {
     TextFace(&get->transform(), "Get Text", "领取", 72);
     VideoFace(&get->transform(), "AD Base", "领取", 68);
     panel->getADButton = get;
-    engine::Button* noThanks = PillButton("NoThanksButton", &root->transform(), {0, -780}, {420, 104}, kMutedButton);
+    // Below the card and clear of the banner ad at the foot of the screen.
+    engine::Button* noThanks = PillButton("NoThanksButton", &root->transform(), {0, -690}, {420, 100}, kMutedButton);
     TextFace(&noThanks->transform(), "Text", "不用了，谢谢", 44);
     panel->noThanksButton = noThanks;
     return root;
@@ -146,6 +147,7 @@ constexpr RewardRow kRewardRows[] = {
 // in turn (one pattern) or chase round (the other).
 class SlotLights : public engine::Component {
 public:
+    static constexpr engine::Color kLit{1, 0.96f, 0.7f, 1}, kUnlit{0.55f, 0.4f, 0.25f, 0.55f};
     COMPONENT_CLONE(SlotLights)
     engine::Ref<engine::Animator> animator;
     std::vector<engine::Ref<engine::Image>> bulbs;
@@ -161,7 +163,7 @@ protected:
         const int n = static_cast<int>(bulbs.size());
         for (int i = 0; i < n; ++i) {
             bool lit = alternate ? (static_cast<int>(time_ * 4) + i) % 2 == 0 : (static_cast<int>(time_ * 10) % n + n - i) % n < 3;
-            if (engine::Image* bulb = bulbs[static_cast<size_t>(i)].get()) bulb->color = lit ? kGold : art::Rgb(0x8A6A3A);
+            if (engine::Image* bulb = bulbs[static_cast<size_t>(i)].get()) bulb->color = lit ? kLit : kUnlit;
         }
     }
 
@@ -182,7 +184,7 @@ void BuildLights(engine::Transform* base, engine::Vec2 size) {
     const engine::Vec2 half = size / 2.0f - engine::Vec2(26);
     constexpr int kAcross = 9, kDown = 7;
     auto bulb = [&](engine::Vec2 at, int index) {
-        engine::Image* image = AddImage(Rect("Bulb_" + std::to_string(index), &lights->transform(), kCentre, at, {34, 34}), kGold, false);
+        engine::Image* image = AddImage(Rect("Bulb_" + std::to_string(index), &lights->transform(), kCentre, at, {48, 48}), kGold, false);
         image->sprite = GlowSprite();
         view->bulbs.emplace_back(image);
     };

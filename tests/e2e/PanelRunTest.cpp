@@ -43,7 +43,7 @@ TEST(PanelRun, TheGiftBoxsFreeTakeIsStoredAtOnce) {
     fs::path dir = TempDir("gift");
     // The take button stands a little over three quarters down the screen; at 5 s the needle
     // has swung back into the ×1.2 zone.
-    GameRun run = RunGame("--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GiftBoxPanel:devil@4 --tap 0.5,0.776@5", dir);
+    GameRun run = RunGame("--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GiftBoxPanel:devil@4 --tap 0.5,0.76@5", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
     EXPECT_EQ(StoredInt(dir, "D_GiftBoxPanel"), 1);

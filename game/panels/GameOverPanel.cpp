@@ -25,7 +25,7 @@ void GameOverPanel::Show() {
 
 void GameOverPanel::Hide() {
     UIBase::Hide();
-    PanelAnimate(ani.get(), "Hide");
+    PanelAnimateOut(ani.get());
 }
 
 void GameOverPanel::Level_Reset() {

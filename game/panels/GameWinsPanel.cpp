@@ -140,7 +140,7 @@ void GameWinsPanel::Show() {
 
 void GameWinsPanel::Hide() {
     UIBase::Hide();
-    PanelAnimate(ani.get(), "Hide");
+    PanelAnimateOut(ani.get());
     QZAdsManager::hideOriginAds();
 }
 

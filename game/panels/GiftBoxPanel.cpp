@@ -49,7 +49,7 @@ void GiftBoxPanel::Show() {
 
 void GiftBoxPanel::Hide() {
     UIBase::Hide();
-    PanelAnimate(ani.get(), "Hide");
+    PanelAnimateOut(ani.get());
 }
 
 engine::GameObject& GiftBoxPanel::Face(const char* name) {

@@ -15,8 +15,12 @@ namespace game {
 void PanelHaptic(engine::HapticType type);
 // One sound through the audio manager, when it exists.
 void PanelSound(const std::string& clip);
-// The panel's pop-in or pop-out clip ("Show" or "Hide") on its animator, when it has one.
+// The panel's pop-in clip ("Show") on its animator, when it has one.
 void PanelAnimate(engine::Animator* animator, const char* state);
+// The pop-out of a panel that has just been hidden: a copy of its card, which takes no
+// pointer, plays "Hide" where the card stood and then goes. The panel itself is closed at
+// once, so nothing of it is live while its picture fades.
+void PanelAnimateOut(engine::Animator* animator);
 
 // The zones of both dials, by pointer angle: zone 0 from 0 down to -50 degrees, zone 1 down
 // to -100, zone 2 down to -155 and zone 3 below (to -180). Each edge belongs to the zone

@@ -140,7 +140,7 @@ void SlotMachinePanel::Show() {
 
 void SlotMachinePanel::Hide() {
     UIBase::Hide();
-    PanelAnimate(showAni.get(), "Hide");
+    PanelAnimateOut(showAni.get());
 }
 
 void SlotMachinePanel::PullRodDown() {

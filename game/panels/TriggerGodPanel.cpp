@@ -58,7 +58,7 @@ void TriggerGodPanel::Show() {
 
 void TriggerGodPanel::Hide() {
     UIBase::Hide();
-    PanelAnimate(ani.get(), "Hide");
+    PanelAnimateOut(ani.get());
 }
 
 void TriggerGodPanel::NO_Button() {

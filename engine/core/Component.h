@@ -4,7 +4,6 @@
 // FixedUpdate / trigger callbacks / Update / LateUpdate each frame, OnDisable when it stops
 // being active and enabled, OnDestroy when it is destroyed.
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/Object.h"
 
@@ -15,26 +14,6 @@ class Transform;
 class Collider;
 class Routine;
 struct RoutineHandle;
-
-// Maps originals to copies while a hierarchy is instantiated, so that references inside the
-// copied hierarchy point at the copies.
-class CloneMap {
-public:
-    void Add(const Object* original, Object* copy) { map_[original] = copy; }
-    template <class T> T* Find(const T* original) const {
-        auto it = map_.find(static_cast<const Object*>(original));
-        return it == map_.end() ? nullptr : static_cast<T*>(it->second);
-    }
-    template <class T> void Remap(T*& pointer) const {
-        if (T* copy = Find(pointer)) pointer = copy;
-    }
-    template <class R> void Remap(R& ref) const requires requires { ref.get(); } {
-        if (auto* copy = Find(ref.address())) ref = copy;
-    }
-
-private:
-    std::unordered_map<const Object*, Object*> map_;
-};
 
 class Component : public Object {
 public:
@@ -59,7 +38,9 @@ public:
 
     // Instantiate copies components through this; see COMPONENT_CLONE.
     virtual std::unique_ptr<Component> Clone() const = 0;
-    // After a hierarchy copy: point references at the copies (map.Remap(field)).
+    // After a hierarchy copy, for what the copy cannot find by itself: a raw pointer into the
+    // hierarchy (map.Remap(field)). Every Ref<T> the component holds, in a field or a container,
+    // already points at the copy of its target when the target was copied too.
     virtual void RemapReferences(const CloneMap&) {}
 
 protected:

@@ -275,7 +275,9 @@ private:
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     DeferredAwake scope(*this);
     CloneMap map;
+    CloneRefs refs;  // notes the Refs the copied components are made with
     GameObject* copy = CloneHierarchy(original, nullptr, map);
+    refs.RetargetAll(map);
     copy->SetName(original.name() + "(Clone)");
     copy->VisitHierarchy(true, [&](const GameObject& go) {
         for (auto& c : go.components_) c->RemapReferences(map);

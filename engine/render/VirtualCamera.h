@@ -62,8 +62,6 @@ public:
     // Wins ties against every other camera of the same priority.
     void MoveToTopOfPrioritySubqueue();
     std::uint64_t activationOrder() const { return activation_; }
-
-    void RemapReferences(const CloneMap& map) override;
     // Enabled virtual cameras of active objects.
     static const std::vector<VirtualCamera*>& all();
 

@@ -146,10 +146,4 @@ void Dropdown::OnDisable() {
     Hide();
 }
 
-void Dropdown::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(captionText);
-    map.Remap(captionImage);
-}
-
 }  // namespace engine

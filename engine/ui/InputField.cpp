@@ -142,10 +142,4 @@ void InputField::OnDisable() {
     DeactivateInputField();
 }
 
-void InputField::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(textComponent);
-    map.Remap(placeholder);
-}
-
 }  // namespace engine

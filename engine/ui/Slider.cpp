@@ -102,10 +102,4 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
-void Slider::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(fillRect);
-    map.Remap(handleRect);
-}
-
 }  // namespace engine

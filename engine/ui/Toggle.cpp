@@ -84,10 +84,4 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     SetIsOn(!isOn_);
 }
 
-void Toggle::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(graphic);
-    map.Remap(group);
-}
-
 }  // namespace engine

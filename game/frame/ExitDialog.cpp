@@ -50,13 +50,6 @@ void ExitView::OnExitBtnClick() {
 
 void ExitView::OnCanelBtnClick() { Close(); }
 
-void ExitView::RemapReferences(const engine::CloneMap& map) {
-    PanelBase::RemapReferences(map);
-    map.Remap(exitBtn);
-    map.Remap(cancelBtn);
-    map.Remap(closeBtn);
-}
-
 void ExitDetector::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         engine::PlayerPrefs::Save();
@@ -86,7 +79,5 @@ void MySafeArea::ApplyVerticalSafeArea() {
     rect->SetOffsetMin({rect->offsetMin().x, bottomUnits});
     rect->SetOffsetMax({rect->offsetMax().x, -topUnits});
 }
-
-void MySafeArea::RemapReferences(const engine::CloneMap& map) { map.Remap(canvasScaler); }
 
 }  // namespace game

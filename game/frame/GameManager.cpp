@@ -71,6 +71,4 @@ void GameManager::OnApplicationPause(bool paused) {
     LoadScene();
 }
 
-void GameManager::RemapReferences(const engine::CloneMap& map) { map.Remap(mediationAdManager); }
-
 }  // namespace game

@@ -60,7 +60,4 @@ void LoadingScene_::Start() {
     QZAdsManager::OnLoading();
 }
 
-void AsyncLoadingScene::RemapReferences(const engine::CloneMap& map) { map.Remap(_loadingSlider); }
-void LoadingAnimation::RemapReferences(const engine::CloneMap& map) { map.Remap(LoadingText); }
-
 }  // namespace game

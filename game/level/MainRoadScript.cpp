@@ -8,11 +8,6 @@
 
 namespace game {
 
-void MainRoadScript::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(StepsBase);
-    for (auto& step : steps) map.Remap(step.steps);
-}
-
 void MainRoadScript::Awake() {
     for (int i = 0; i < stepsCount; ++i) {
         const auto& model = colorFlag ? baise : heise;

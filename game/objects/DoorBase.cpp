@@ -12,12 +12,6 @@
 
 namespace game {
 
-void DoorScript::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(doorBase);
-    map.Remap(titleText);
-    map.Remap(RewardsSprite);
-}
-
 void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base) {
     _ID = id;
     doorData = data;
@@ -45,10 +39,7 @@ const DoorData& DoorScript::GetDoorData() {
     return doorData;
 }
 
-void DoorBase::RemapReferences(const engine::CloneMap& map) {
-    for (auto& door : doorScripts) map.Remap(door);
-    map.Remap(titleText);
-    map.Remap(entityDoor);
+void DoorBase::RemapReferences(const engine::CloneMap&) {
     // The rewards live outside the pair; a copy of the pair shares none of them.
     getRewards.clear();
 }

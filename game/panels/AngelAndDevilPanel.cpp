@@ -118,14 +118,4 @@ void AngelAndDevilPanel::SelectItem(int _ID) {
     AudioMrg::instance->PlaySound(AudioClipPath::skin_select);
 }
 
-void AngelAndDevilPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_canvasGroup);
-    map.Remap(baseImage);
-    map.Remap(closeButton);
-    map.Remap(itemParent);
-    map.Remap(itemObject);
-    for (auto& item : angelAndDevilItems) map.Remap(item);
-}
-
 }  // namespace game

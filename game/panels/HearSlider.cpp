@@ -206,23 +206,4 @@ engine::Routine HearSlider::CloseAfter(float seconds) {
     UIManager::Instance().CloseUI(PanelName::HeadStatePanel);
 }
 
-void HearSlider::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_camera);
-    map.Remap(player);
-    map.Remap(scaler);
-    map.Remap(headImage);
-    map.Remap(showStateText);
-    map.Remap(slider);
-    map.Remap(angelImage);
-    map.Remap(devilImage);
-    map.Remap(angelImage_RT);
-    map.Remap(devilImage_RT);
-    map.Remap(spritesImage);
-    map.Remap(animator);
-    map.Remap(FORGIVENESS);
-    map.Remap(PUNISHMENT);
-    map.Remap(canvasGroup);
-}
-
 }  // namespace game

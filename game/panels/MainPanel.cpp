@@ -150,18 +150,4 @@ void MainPanel::SelectionHaptic() {
     if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
 }
 
-void MainPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(levelImage);
-    map.Remap(levelText);
-    map.Remap(flagImage);
-    map.Remap(setupImage);
-    map.Remap(setupButton);
-    map.Remap(audioButton);
-    map.Remap(vibroonButton);
-    map.Remap(privacyButton);
-    map.Remap(userButton);
-    map.Remap(setupContent);
-}
-
 }  // namespace game

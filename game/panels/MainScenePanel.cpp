@@ -165,18 +165,4 @@ void MainScenePanel::LoadBuildScene(const std::string& sceneName) {
     SceneLevelManager::Loading(sceneName);
 }
 
-void MainScenePanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_canvasGroup);
-    map.Remap(selectA_DButton);
-    map.Remap(goAngelSceneButton);
-    map.Remap(goDevilSceneButton);
-    map.Remap(selectA_DButtonTrans);
-    map.Remap(goAngelSceneButtonTrans);
-    map.Remap(goDevilSceneButtonTrans);
-    map.Remap(occlusionRayImage);
-    map.Remap(AngelRedDot);
-    map.Remap(DevilRedDot);
-}
-
 }  // namespace game

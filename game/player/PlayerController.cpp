@@ -14,21 +14,6 @@
 
 namespace game {
 
-void PlayerController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(movement);
-    map.Remap(cameraFollowPoint);
-    map.Remap(roadOrigin);
-    map.Remap(mistTransform);
-    map.Remap(CM_Vcam1);
-    map.Remap(CM_Vcam2);
-    map.Remap(CM_Vcam3);
-    map.Remap(CM_Vcam4);
-    map.Remap(CM_Vcam1_Follow);
-    map.Remap(lightT);
-    map.Remap(playerTrans);
-    map.Remap(ani);
-}
-
 void PlayerController::InitPlayer() {
     PlayerRoleData role = ModelManager::GetModel<GameDataModel>()->playerRoleModel.GetRoleDtat();
     std::string path = "player" + std::to_string(role._ID);

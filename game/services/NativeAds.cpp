@@ -29,11 +29,6 @@ void OriginAdsRect::ShowAds() {
 
 void OriginAdsRect::HideAds() { SdkAds::CloseAdAt("load_msg"); }
 
-void OriginAdsRect::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(rectTrans);
-    map.Remap(realTrans);
-}
-
 void QZPushItem::Show() {
     if (isShowing) return;
     isShowing = true;
@@ -72,7 +67,5 @@ void QZPushItem::ShowCurrentQZPushItem() {
     popWindowsNum = std::max(0, popWindowsNum - 1);
     if (popWindowsNum <= 0) currentQZPushItem->CheckShow();
 }
-
-void QZPushItem::RemapReferences(const engine::CloneMap& map) { map.Remap(content); }
 
 }  // namespace game

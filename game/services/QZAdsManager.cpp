@@ -191,11 +191,6 @@ void QZAdsManager::hideOriginAds() { OriginAdsRect::HideAds(); }
 void QZAdsManager::showQzPushItem() { qzPushItem->Show(); }
 void QZAdsManager::hideQzPushItem() { qzPushItem->Close(); }
 
-void QZAdsManager::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(qzPushItem);
-    map.Remap(originAdsRect);
-}
-
 void QZAdsManager::OnHome() {
     engine::Log::Info("--OnHome");
     Services::Sdk().ReportEvent("app_home_show");

@@ -4,6 +4,7 @@
 // FixedUpdate / trigger callbacks / Update / LateUpdate each frame, OnDisable when it stops
 // being active and enabled, OnDestroy when it is destroyed.
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -38,6 +39,17 @@ public:
 
     // Instantiate copies components through this; see COMPONENT_CLONE.
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // Which per-frame hooks the class overrides; the engine calls only those. COMPONENT_CLONE
+    // works it out from the class; a class without it is called for all three.
+    enum FrameHook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    virtual unsigned frameHooks() const { return kAllFrameHooks; }
+    // The hooks among FixedUpdate, Update, LateUpdate whose member pointer types (as named
+    // through the class) are not Component's own, i.e. that the class or a base between overrides.
+    template <class Fixed, class Each, class Late> static constexpr unsigned OverriddenHooks() {
+        using Own = void (Component::*)();
+        return (std::is_same_v<Fixed, Own> ? 0u : kFixedUpdate) | (std::is_same_v<Each, Own> ? 0u : kUpdate) |
+               (std::is_same_v<Late, Own> ? 0u : kLateUpdate);
+    }
     // After a hierarchy copy, for what the copy cannot find by itself: a raw pointer into the
     // hierarchy (map.Remap(field)). Every Ref<T> the component holds, in a field or a container,
     // already points at the copy of its target when the target was copied too.
@@ -59,7 +71,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class World;
     friend class PhysicsWorld;
 
     GameObject* owner_ = nullptr;
@@ -73,8 +85,14 @@ private:
 
 }  // namespace engine
 
-// Gives a component the copy that Instantiate uses: its copy constructor.
-#define COMPONENT_CLONE(Type)                                              \
-    std::unique_ptr<::engine::Component> Clone() const override {          \
-        return std::make_unique<Type>(*this);                              \
+// Gives a component the copy that Instantiate uses (its copy constructor), and tells the
+// engine which of FixedUpdate, Update and LateUpdate the class overrides.
+#define COMPONENT_CLONE(Type)                                                                  \
+    std::unique_ptr<::engine::Component> Clone() const override {                              \
+        return std::make_unique<Type>(*this);                                                  \
+    }                                                                                          \
+    unsigned frameHooks() const override {                                                     \
+        return ::engine::Component::OverriddenHooks<decltype(&Type::FixedUpdate),              \
+                                                    decltype(&Type::Update),                   \
+                                                    decltype(&Type::LateUpdate)>();            \
     }

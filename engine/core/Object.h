@@ -35,7 +35,7 @@ protected:
     // Transform shares its GameObject's lifetime.
     void ShareLifetime(const std::shared_ptr<Lifetime>& life) { life_ = life; }
     void MarkDead() { life_->alive = false; }
-    friend class Engine;
+    friend class World;
 
 private:
     std::string name_;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -78,6 +78,7 @@ private:
 // after destroys and scene loads so that it sees the frame's final placements.
 class CameraBrain : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::CameraBrain; }
     enum class BlendStyle { Cut, EaseInOut, Linear };
     struct Blend {
         BlendStyle style = BlendStyle::EaseInOut;

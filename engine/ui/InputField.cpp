@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Listeners.h"
 #include "engine/ui/UiSystem.h"

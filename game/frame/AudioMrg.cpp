@@ -1,6 +1,6 @@
 #include "game/frame/AudioMrg.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "game/frame/AudioClipPath.h"

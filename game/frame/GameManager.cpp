@@ -1,6 +1,6 @@
 #include "game/frame/GameManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/SceneLevelManager.h"

@@ -1,6 +1,6 @@
 #include "game/frame/LoadingScreen.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"

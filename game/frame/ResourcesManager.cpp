@@ -1,6 +1,6 @@
 #include "game/frame/ResourcesManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"

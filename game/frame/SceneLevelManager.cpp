@@ -1,6 +1,6 @@
 #include "game/frame/SceneLevelManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/frame/LevelBase.h"
 #include "game/frame/SceneLoadingPanel.h"
 #include "game/frame/UIManager.h"

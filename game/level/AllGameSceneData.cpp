@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/level/MainRoadScript.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/CharacterMotion.h"
 #include "engine/render/Animator.h"
 #include "game/frame/ModelManager.h"

@@ -3,7 +3,7 @@
 // audited afterwards.
 #include <cstdio>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Log.h"
 #include "game/services/DesktopAdPlayer.h"

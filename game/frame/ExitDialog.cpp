@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -14,6 +15,11 @@
 #include "game/services/QZAdsManager.h"
 
 namespace game {
+
+const engine::ForgetAtReset forgetExitView{[] {
+    ExitView::IsShowing = false;
+    ExitView::tmpTimeScale = 1;
+}};
 
 void ExitView::Start() {
     exitBtn->AddListener([this] { OnExitBtnClick(); });

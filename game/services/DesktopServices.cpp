@@ -9,6 +9,7 @@
 #include "game/services/DesktopAdPlayer.h"
 #include "game/services/EventLog.h"
 #include "game/services/PublisherSdk.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 namespace {
@@ -203,6 +204,7 @@ void Services::Reset() {
     State().clock = nullptr;
     State().reviewFactory = nullptr;
 }
+const engine::ForgetAtReset forgetServices{&Services::Reset};
 
 std::string AnalyticsLevelId(int level) {
     char buffer[32];

@@ -4,10 +4,16 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/PublisherSdk.h"
 
 namespace game {
+
+const engine::ForgetAtReset forgetPushItem{[] {
+    QZPushItem::currentQZPushItem.Reset();
+    QZPushItem::popWindowsNum = 0;
+}};
 
 void OriginAdsRect::Start() {
     if (!rectTrans) Init();

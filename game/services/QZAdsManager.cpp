@@ -13,6 +13,7 @@
 #include "game/services/NativeAds.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/PublisherSdk.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 
@@ -267,5 +268,6 @@ void QZAdsManager::ResetStatics() {
     AppStoreRatingTool::instance.Reset();
     ResetRemoteConfig();
 }
+const engine::ForgetAtReset forgetAdsStatics{&QZAdsManager::ResetStatics};
 
 }  // namespace game

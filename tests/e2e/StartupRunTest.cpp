@@ -39,11 +39,18 @@ TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
     ASSERT_EQ(a.exitCode, 0);
     EXPECT_EQ(a.report["scenes"], b.report["scenes"]);
     EXPECT_EQ(a.report["frames"].get<int>(), 90);
-    for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus", "--level 10", "--level 1.5"}) {
+    for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus", "--level 10", "--level 1.5",
+                            "--key", "--key escape", "--key escape@", "--key nokey@1", "--key f13@1", "--key a@x",
+                            "--key ab@1", "--key @1"}) {
         GameRun r = RunGame(bad, dir);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;
     }
+    // Every key name a run may press is taken, in any case.
+    GameRun keys = RunGame("--frames 3 --key a@0 --key Z@0 --key 7@0 --key '`@0' --key backquote@0 --key space@0 "
+                           "--key return@0 --key ESCAPE@0.01 --key f12@0 --key left@0 --key tab@0 --key backspace@0",
+                           dir);
+    EXPECT_EQ(keys.exitCode, 0) << keys.output;
     GameRun unknownScene = RunGame("--scene Nowhere --frames 1", dir);
     EXPECT_EQ(unknownScene.exitCode, 2);
     fs::remove_all(dir);
@@ -70,6 +77,37 @@ TEST(ContentCheckRun, ADamagedLevelFileIsReportedByName) {
     EXPECT_NE(run.output.find("build data"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("content check:"), std::string::npos) << run.output;
     fs::remove_all(dir);
+}
+
+// The back key at every stage of the first scene change (the clouds closing, the screen
+// covered, the loading screen, the clouds parting): the exit dialog shows above it all, the
+// scene change still ends, and once the dialog's continue button is tapped the game goes on
+// and a tap of the road starts the level.
+TEST(StartupRun, TheBackKeyDuringASceneChangeLeavesAPlayableGame) {
+    constexpr const char* kContinueButton = "0.685,0.6";  // "继续" on the dialog's card
+    constexpr const char* kRoad = "0.5,0.77";
+    for (double at : {0.2, 0.7, 0.9, 1.3}) {
+        SCOPED_TRACE(at);
+        fs::path dir = TempDir("backkey");
+        // The desktop SDK may put its exit interstitial over the dialog for a few seconds.
+        const double answer = at + 3.5, road = at + 4.5, end = at + 5.5;
+        GameRun run = RunGame("--key escape@" + std::to_string(at) + " --tap " + kContinueButton + "@" +
+                                  std::to_string(answer) + " --tap " + kRoad + "@" + std::to_string(road) +
+                                  " --seconds " + std::to_string(end),
+                              dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        std::vector<std::string> scenes = run.report["scenes"];
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back(), "Player Game Scene");
+        std::string events = e2e::ReadEvents(dir);
+        EXPECT_NE(events.find("level_start"), std::string::npos) << "the road tap started the level";
+        // Game time stood still only while the dialog showed: it runs again after the answer.
+        double gameSeconds = run.report["game_seconds"].get<double>();
+        EXPECT_GT(gameSeconds, at + (end - answer) - 0.2);
+        EXPECT_LT(gameSeconds, end - 1.0);
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

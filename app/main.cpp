@@ -76,11 +76,14 @@ int main(int argc, char** argv) {
     bool rendering = !o.headless || !o.screenshots.empty();
     std::unique_ptr<app::Platform> platform;
     if (rendering) {
-        platform = app::Platform::Open(o, error);
+        // One line says why there is no window, rather than a screen of driver messages.
+        if (!o.headless) error = app::Platform::MissingDisplay();
+        if (error.empty()) platform = app::Platform::Open(o, error);
         if (!platform) {
-            std::fprintf(stderr, "destiny: %s: %s\n", o.headless ? "cannot render offscreen" : "cannot open a window",
-                         error.c_str());
-            if (!o.headless) std::fputs("destiny: run with --headless to play without a display\n", stderr);
+            if (o.headless)
+                std::fprintf(stderr, "destiny: cannot render offscreen: %s\n", error.c_str());
+            else
+                std::fprintf(stderr, "destiny: %s; add --headless to run without a window\n", error.c_str());
             return 1;
         }
     } else if (o.sizeGiven) {

@@ -1,6 +1,7 @@
 // Runs the real `destiny` command headless and reads its report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,6 +54,16 @@ TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
     EXPECT_EQ(keys.exitCode, 0) << keys.output;
     GameRun unknownScene = RunGame("--scene Nowhere --frames 1", dir);
     EXPECT_EQ(unknownScene.exitCode, 2);
+    fs::remove_all(dir);
+}
+
+TEST(StartupRun, WithoutADisplayAWindowedRunSaysSoInOneLine) {
+    fs::path dir = TempDir("nodisplay");
+    GameRun run = e2e::RunWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seconds 2", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
     fs::remove_all(dir);
 }
 

@@ -91,32 +91,40 @@ TEST(ContentCheckRun, ADamagedLevelFileIsReportedByName) {
 }
 
 // The back key at every stage of the first scene change (the clouds closing, the screen
-// covered, the loading screen, the clouds parting): the exit dialog shows above it all, the
-// scene change still ends, and once the dialog's continue button is tapped the game goes on
-// and a tap of the road starts the level.
+// covered, the loading screen, the clouds parting): the exit dialog shows above it all and
+// answers there, the scene change still ends, and once the dialog's continue button is tapped
+// the game goes on and a tap of the road starts the level.
 TEST(StartupRun, TheBackKeyDuringASceneChangeLeavesAPlayableGame) {
+    // The desktop SDK puts its exit interstitial over the dialog; its close button is tapped
+    // first (where there is no ad, that point is the dialog's card between its two buttons).
+    constexpr const char* kAdClose = "0.5,0.615";
     constexpr const char* kContinueButton = "0.685,0.6";  // "继续" on the dialog's card
     constexpr const char* kRoad = "0.5,0.77";
-    for (double at : {0.2, 0.7, 0.9, 1.3}) {
-        SCOPED_TRACE(at);
+    const struct {
+        double back, answer;
+    } table[] = {
+        {0.2, 0.7},  // answered while the clouds cover the screen
+        {0.7, 0.95},
+        {0.9, 3.5},  // answered once the level is up behind the dialog
+        {1.3, 3.5},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(::testing::Message() << "back at " << c.back << ", answered at " << c.answer);
         fs::path dir = TempDir("backkey");
-        // The desktop SDK may put its exit interstitial over the dialog for a few seconds.
-        const double answer = at + 3.5, road = at + 4.5, end = at + 5.5;
-        GameRun run = RunGame("--key escape@" + std::to_string(at) + " --tap " + kContinueButton + "@" +
-                                  std::to_string(answer) + " --tap " + kRoad + "@" + std::to_string(road) +
-                                  " --seconds " + std::to_string(end),
+        const double road = c.answer + 1.5, end = road + 1;
+        auto at = [](const char* what, double seconds) { return std::string(what) + "@" + std::to_string(seconds); };
+        GameRun run = RunGame("--key " + at("escape", c.back) + " --tap " + at(kAdClose, c.back + 0.15) + " --tap " +
+                                  at(kContinueButton, c.answer) + " --tap " + at(kRoad, road) + " --seconds " +
+                                  std::to_string(end),
                               dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
         std::vector<std::string> scenes = run.report["scenes"];
         ASSERT_FALSE(scenes.empty());
         EXPECT_EQ(scenes.back(), "Player Game Scene");
-        std::string events = e2e::ReadEvents(dir);
-        EXPECT_NE(events.find("level_start"), std::string::npos) << "the road tap started the level";
-        // Game time stood still only while the dialog showed: it runs again after the answer.
-        double gameSeconds = run.report["game_seconds"].get<double>();
-        EXPECT_GT(gameSeconds, at + (end - answer) - 0.2);
-        EXPECT_LT(gameSeconds, end - 1.0);
+        EXPECT_NE(e2e::ReadEvents(dir).find("level_start"), std::string::npos) << "the road tap started the level";
+        // Game time stood still exactly while the dialog showed.
+        EXPECT_NEAR(run.report["game_seconds"].get<double>(), end - (c.answer - c.back), 0.1);
         fs::remove_all(dir);
     }
 }

@@ -55,21 +55,20 @@ int MapButton(Uint8 button) {
     }
 }
 
-}  // namespace
-
-namespace {
-bool Set(const char* variable) {
+bool EnvSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
 }
+
 }  // namespace
 
 std::string Platform::MissingDisplay() {
 #if defined(__linux__) && !defined(__ANDROID__)
     // A driver named by hand is the user's choice; otherwise a Linux desktop window needs an X
     // or a Wayland display, and without one SDL would fall back to an invisible window.
-    if (Set("SDL_VIDEODRIVER")) return {};
-    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    if (EnvSet("SDL_VIDEODRIVER")) return {};
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+        return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
 #endif
     return {};
 }
@@ -85,8 +84,9 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string& error) {
     // Only the desktop drivers whose display is named: a display that does not answer is then
     // one clear failure, not a fall back to a window nobody can see (or to drivers that print
     // their own complaints).
-    if (!o.headless && !Set("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, !Set("DISPLAY") ? "wayland" : Set("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    if (!o.headless && !EnvSet("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                    !EnvSet("DISPLAY") ? "wayland" : EnvSet("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
 #endif
     auto window = engine::gl::GlWindow::Open(w, error);
     if (!window) return nullptr;

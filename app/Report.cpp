@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/level/MainGameSceneScript.h"
@@ -70,7 +71,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << r.dump(2) << '\n';
+        out << engine::DumpJson(r, 2) << '\n';
         if (!out.flush()) {
             engine::Log::Error("could not write the report " + path);
             return false;

@@ -285,7 +285,7 @@ bool BuildDataModel::SaveData() {
         return false;
     }
     const std::string text =
-        buildSceneData.ToJson().dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+        engine::DumpJson(buildSceneData.ToJson(), 2) + "\n";
     std::string error = engine::WriteFileAtomically(path, text);
     if (!error.empty()) {
         Log::Errorf("build data: could not save ", path, " (", error, "); the previous save is kept");

@@ -82,7 +82,13 @@ protected:
         out << in.rdbuf();
         return out.str();
     }
-    BuildSceneData CopyOnDisk() const { return BuildSceneData::Parse(ReadText(CopyPath()), "copy"); }
+    // What the copy holds, read as a start would: every line must read.
+    BuildSceneData CopyOnDisk() const {
+        auto decoded = BuildDataModel::DecodeCopy(ReadText(CopyPath()), nullptr, "copy");
+        EXPECT_TRUE(decoded.problem.empty()) << decoded.problem;
+        EXPECT_TRUE(decoded.lost.empty()) << decoded.lost.front();
+        return decoded.data;
+    }
     std::vector<fs::path> FilesInCopyFolder(const std::string& marker) const {
         std::vector<fs::path> out;
         std::error_code ec;
@@ -125,13 +131,26 @@ TEST_F(BuildDataTest, AFirstStartMakesTheCopyFromTheShippedDataAndEndsAtVersionT
     EXPECT_TRUE(FilesInCopyFolder(".tmp-").empty()) << "no temporary file is left behind";
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 
-    // Written in the shape it is read in: places, then each item's members, in this order.
-    const auto written = game::OrderedJson::parse(ReadText(CopyPath()));
-    std::vector<std::string> places, members;
-    for (auto it = written.begin(); it != written.end(); ++it) places.push_back(it.key());
-    const auto& first = written["hellUpgrades"].begin().value()[0];
-    for (auto it = first.begin(); it != first.end(); ++it) members.push_back(it.key());
+    // Written one JSON object per line: a header, then the items of Hell, then of Heaven, each
+    // with its members in the order they are read in, and every line carrying its check.
+    std::istringstream lines(ReadText(CopyPath()));
+    std::vector<std::string> places, members, keys;
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        const auto object = game::OrderedJson::parse(line);
+        if (count++ == 0) {
+            EXPECT_EQ(object.value("build", 0), 2) << line;
+            continue;
+        }
+        if (places.empty() || places.back() != object["place"]) places.push_back(object["place"]);
+        if (keys.empty())
+            for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+        if (members.empty())
+            for (auto it = object["item"].begin(); it != object["item"].end(); ++it) members.push_back(it.key());
+    }
     EXPECT_EQ(places, (std::vector<std::string>{"hellUpgrades", "heavenUpgrades"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"place", "group", "index", "item", "crc"}));
     EXPECT_EQ(members, (std::vector<std::string>{"upgradeID", "upgradeName", "upgradeLevel", "upgradeCost", "isUnlock"}));
 }
 

@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
             taps.BeforeFrame(engine.clock().unscaledTime);
             keys.BeforeFrame(engine.clock().unscaledTime);
             engine.Tick(dt);
+            report.CapturePlayerOnce();
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (platform) {

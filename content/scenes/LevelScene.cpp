@@ -76,6 +76,7 @@ void BuildLevelScene() {
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>()->farClipPlane = 400;
     cam->transform().SetPosition({0, 5.5f, -8});
+    AddLevelHeightFog(*cam);
 
     auto* light = GameObject::Create("Directional Light");
     light->AddComponent<engine::Light>()->intensity = 0.65f;

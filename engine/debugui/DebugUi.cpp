@@ -86,24 +86,13 @@ DebugUi::DebugUi(const std::string& glyphText) {
     MapKeys(io);
     // Text readable on a phone at arm's length: about a thirtieth of the screen's width.
     fontSize_ = std::clamp(std::round(static_cast<float>(Screen::width()) / 30.0f), 14.0f, 40.0f);
-    std::string path = DefaultFontPath();
-    ImFontConfig config;
-    config.OversampleH = 1;  // CJK glyphs are many; keep the atlas small
-    config.PixelSnapH = true;
-    if (!io.Fonts->AddFontFromFileTTF(path.c_str(), fontSize_, &config, GlyphRanges(*io.Fonts, glyphText))) {
-        Log::Warningf("debug overlay: cannot read the font ", path, "; ASCII only");
-        ImFontConfig fallback;
-        fallback.SizePixels = fontSize_;
-        io.Fonts->AddFontDefault(&fallback);
-    }
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas now, not in the first frame
+    glyphText_ = glyphText;
+    BuildFont();
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
     style.ScaleAllSizes(fontSize_ / 13.0f);
     style.WindowRounding = style.FrameRounding = fontSize_ * 0.3f;
-    style.Colors[ImGuiCol_WindowBg].w = 0.88f;
+    style.Colors[ImGuiCol_WindowBg].w = 0.96f;
     ImGui::SetCurrentContext(previous ? previous : context_);
     currentOverlay = this;
     if (auto* input = InputModule::current())
@@ -120,6 +109,47 @@ DebugUi::~DebugUi() {
         ImGui::DestroyContext(context_);
         ImGui::SetCurrentContext(previous);
     }
+}
+
+void DebugUi::BuildFont() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();  // forgets the texture id too: the renderer uploads the new atlas
+    std::string path = DefaultFontPath();
+    ImFontConfig config;
+    config.OversampleH = 1;  // CJK glyphs are many; keep the atlas small
+    config.PixelSnapH = true;
+    if (!io.Fonts->AddFontFromFileTTF(path.c_str(), fontSize_, &config, GlyphRanges(*io.Fonts, glyphText_))) {
+        Log::Warningf("debug overlay: cannot read the font ", path, "; ASCII only");
+        ImFontConfig fallback;
+        fallback.SizePixels = fontSize_;
+        io.Fonts->AddFontDefault(&fallback);
+    }
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas now, not in a frame
+    fontRebuild_ = false;
+}
+
+void DebugUi::NeedGlyphs(std::string_view utf8) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    while (font && p < end) {
+        unsigned int c = 0;
+        int n = ImTextCharFromUtf8(&c, p, end);
+        if (n <= 0) break;
+        // Only what the font file has: a character it lacks would ask for a rebuild forever.
+        if (c >= 0x80 && c < 0x10000 && !font->FindGlyphNoFallback(static_cast<ImWchar>(c)) &&
+            missing_.find(std::string(p, static_cast<size_t>(n))) == std::string::npos) {
+            glyphText_.append(p, static_cast<size_t>(n));
+            missing_.append(p, static_cast<size_t>(n));
+            fontRebuild_ = true;
+        }
+        p += n;
+    }
+    ImGui::SetCurrentContext(previous);
 }
 
 int DebugUi::AddWindow(std::function<void()> build) {
@@ -153,6 +183,7 @@ InputModule::Capture DebugUi::BeginFrame(const InputModule::State& input) {
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     if (frameBegun_) ImGui::EndFrame();  // last frame was never finished (no frame end ran)
+    if (fontRebuild_) BuildFont();  // between frames: text seen since wants glyphs
     io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height())));
     float dt = Engine::Exists() ? Engine::Get().clock().unscaledDeltaTime : 0;
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;

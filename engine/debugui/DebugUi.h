@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -53,12 +54,16 @@ public:
     void SetFontTexture(std::uintptr_t id);
     std::uintptr_t fontTexture() const;
     float fontSize() const { return fontSize_; }
+    // Text the overlay is about to show (log lines, say): characters the font lacks are added
+    // to it before the next frame.
+    void NeedGlyphs(std::string_view utf8);
 
     void OnFrameEnd() override;
 
 private:
     InputModule::Capture BeginFrame(const InputModule::State& input);
     bool ToggleAsked(const InputModule::State& input);
+    void BuildFont();
 
     ImGuiContext* context_ = nullptr;
     std::vector<std::pair<int, std::function<void()>>> windows_;
@@ -68,6 +73,9 @@ private:
     bool drawn_ = false;
     int lastTouchCount_ = 0;
     float fontSize_ = 18;
+    std::string glyphText_;  // characters wanted beyond ASCII and the common Chinese set
+    std::string missing_;    // those found missing since start, so each asks once
+    bool fontRebuild_ = false;
     InputModule::Capture captured_;
 };
 

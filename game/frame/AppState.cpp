@@ -3,6 +3,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/render/Light.h"
 #include "game/frame/AudioMrg.h"
+#include "game/frame/DebugConsole.h"
 #include "game/frame/ExitDialog.h"
 #include "game/frame/ModelManager.h"
 #include "game/level/AllGameSceneData.h"
@@ -31,6 +32,7 @@ void ResetAppState() {
     AudioMrg::ResetStatics();
     VibrateClassScript::ResetStatics();
     SROptions::ResetStatics();
+    DebugTools::enabled = false;
     ExitView::IsShowing = false;
     ExitView::tmpTimeScale = 1;
     engine::Haptics::Reset();

@@ -13,6 +13,7 @@
 #include "game/frame/SROptions.h"
 #include "game/frame/UIManager.h"
 #include "game/frame/VibrateClassScript.h"
+#include "game/player/PlayerSpeed.h"
 #include "game/services/NativeAds.h"
 #include "game/services/PublisherSdk.h"
 #include "game/services/QZAdsManager.h"
@@ -33,6 +34,7 @@ void ResetAppState() {
     VibrateClassScript::ResetStatics();
     SROptions::ResetStatics();
     DebugTools::enabled = false;
+    PlayerSpeed::_this = PlayerSpeed{};
     ExitView::IsShowing = false;
     ExitView::tmpTimeScale = 1;
     engine::Haptics::Reset();

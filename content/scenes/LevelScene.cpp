@@ -115,7 +115,7 @@ void BuildLevelScene() {
     // The development build's debug panel belongs to the level scene.
     if (game::DebugTools::enabled) {
         if (auto prefab = game::ResourcesManager::Load<engine::Prefab>(game::ResourcesType::UI, "DEBUG_PANEL"))
-            engine::Instantiate(*prefab);
+            engine::Instantiate(*prefab)->SetName("DEBUG_PANEL");
     }
 
     // Last, so the level it builds finds the player and the rig in place.

@@ -19,7 +19,7 @@ DebugConsole* currentConsole = nullptr;
 constexpr const char* kNoCategory = "默认";
 
 OptionWidget WidgetFor(const SROptions::OptionInfo& info) {
-    if (std::holds_alternative<bool>(info.get())) return OptionWidget::Switch;
+    if (info.type == SROptions::Type::Bool) return OptionWidget::Switch;
     if (info.sliderRange) return OptionWidget::Slider;
     if (info.increment) return OptionWidget::Stepper;
     return OptionWidget::Field;
@@ -127,6 +127,16 @@ void DebugConsole::AddLogLine(engine::LogLevel level, std::string_view text) {
     logNext_ = (logNext_ + 1) % kLogLines;
 }
 
+const DebugConsole::LogLine& DebugConsole::LogAt(size_t k) const {
+    return log_[log_.size() < kLogLines ? k : (logNext_ + k) % kLogLines];
+}
+
+std::vector<std::string> DebugConsole::LogText() const {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < log_.size(); ++k) out.push_back(LogAt(k).text);
+    return out;
+}
+
 void DebugConsole::DrawOptions() {
     drawn_.clear();
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
@@ -205,7 +215,7 @@ void DebugConsole::DrawLive() {
         ImGui::TextUnformatted("日志");
         ImGui::BeginChild("##log", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
         for (size_t k = 0; k < log_.size(); ++k) {
-            const LogLine& line = log_[(log_.size() < kLogLines ? k : (logNext_ + k) % kLogLines)];
+            const LogLine& line = LogAt(k);
             ImVec4 colour = line.level == engine::LogLevel::Error     ? ImVec4(1.0f, 0.35f, 0.35f, 1)
                             : line.level == engine::LogLevel::Warning ? ImVec4(1.0f, 0.85f, 0.3f, 1)
                                                                       : ImVec4(0.85f, 0.85f, 0.85f, 1);

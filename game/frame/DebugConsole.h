@@ -70,6 +70,8 @@ public:
         float x0, y0, x1, y1;
     };
     const std::vector<DrawnRow>& drawnRows() const { return drawn_; }
+    // The log lines kept, oldest first.
+    std::vector<std::string> LogText() const;
 
     void OnFrameStart() override;
 
@@ -78,6 +80,8 @@ private:
     void DrawRow(OptionRow& row);
     void DrawLive();
     void AddLogLine(engine::LogLevel level, std::string_view text);
+    struct LogLine;
+    const LogLine& LogAt(size_t k) const;
 
     std::vector<OptionCategory> sheet_;
     std::vector<DrawnRow> drawn_;

@@ -91,8 +91,10 @@ public:
 
     // One property as data: what the console needs to show and edit it.
     using Value = std::variant<int, float, bool>;
+    enum class Type { Int, Float, Bool };
     struct OptionInfo {
         std::string name;         // the property's name
+        Type type = Type::Int;
         std::string category;     // "" when it has none
         std::string displayName;  // the name when it has none
         std::optional<double> increment;
@@ -120,6 +122,9 @@ SROptions::OptionInfo SROptions::Info(const char* name, Getter get, Setter set, 
     OptionInfo info;
     info.name = name;
     info.displayName = name;
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool>,
+                  "an option is an int, a float or a bool");
+    info.type = std::is_same_v<T, int> ? Type::Int : std::is_same_v<T, float> ? Type::Float : Type::Bool;
     auto apply = [&info](const auto& a) {
         using A = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<A, CategoryAttribute>) info.category = a.Category;

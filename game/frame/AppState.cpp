@@ -11,9 +11,9 @@
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/SceneLevelManager.h"
 #include "game/frame/SROptions.h"
+#include "game/player/PlayerSpeed.h"
 #include "game/frame/UIManager.h"
 #include "game/frame/VibrateClassScript.h"
-#include "game/player/PlayerSpeed.h"
 #include "game/services/NativeAds.h"
 #include "game/services/PublisherSdk.h"
 #include "game/services/QZAdsManager.h"
@@ -33,8 +33,8 @@ void ResetAppState() {
     AudioMrg::ResetStatics();
     VibrateClassScript::ResetStatics();
     SROptions::ResetStatics();
+    PlayerSpeed::ResetStatics();
     DebugTools::enabled = false;
-    PlayerSpeed::_this = PlayerSpeed{};
     ExitView::IsShowing = false;
     ExitView::tmpTimeScale = 1;
     engine::Haptics::Reset();

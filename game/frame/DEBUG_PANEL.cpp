@@ -141,7 +141,7 @@ void DEBUG_PANEL::ApplySpeeds() {
     s.mSpeed_Max = ParseSpeed("角色拖拽延迟", text(角色拖拽延迟));
     PlayerController* controller = FindPlayerController();
     if (!controller) throw std::runtime_error("no player controller in the scene to give the speeds to");
-    controller->playerSpeed = s;
+    controller->playerSpeed = &s;
 }
 
 void DEBUG_PANEL::RemapReferences(const engine::CloneMap& map) {

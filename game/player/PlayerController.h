@@ -33,7 +33,7 @@ public:
     engine::Ref<engine::Transform> lightT;             // the directional light, turned with the runner
     std::uint32_t groundLayerMask = 0;  // layers the downward probes count as ground
     std::uint32_t poolLM = 0;           // layers of pools
-    PlayerSpeed playerSpeed;  // speed values in use; the shared record at level start
+    PlayerSpeed* playerSpeed = nullptr;  // speed values in use
     float gravity = 50;
     float limitFloat = 4.5f;  // half width of the road
 

@@ -3,6 +3,7 @@
 // field holding no number, the hide-all switch, and no panel at all in a normal run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -176,32 +177,37 @@ TEST_F(DebugPanelTest, ApplyingSpeedsWritesFieldsInOrderAndStopsAtTheFirstThatIs
     ASSERT_NE(controller, nullptr);
     panel->打开控制面板->Click();  // the apply button is on the control panel
     const game::PlayerSpeed defaults;
+    using Speeds = std::array<float, 4>;
+    auto speeds = [](const game::PlayerSpeed& s) { return Speeds{s.speed, s.mSpeed, s.mSpeed_Min, s.mSpeed_Max}; };
+    const Speeds d = speeds(defaults);
     struct Case {
         std::vector<std::string> fields;  // speed, mSpeed, mSpeed_Min, mSpeed_Max
-        game::PlayerSpeed shared;         // the shared record afterwards
+        Speeds shared;                    // the shared record afterwards
         bool handedOver;                  // the controller got it
         const char* badField;             // named in the logged failure
     };
     const Case cases[] = {
         {{"20", "5", "0.5", "40"}, {20, 5, 0.5f, 40}, true, nullptr},
         {{" 7 ", "1e1", "0.25", "8"}, {7, 10, 0.25f, 8}, true, nullptr},
-        {{"20", "5", "x", "40"}, {20, 5, defaults.mSpeed_Min, defaults.mSpeed_Max}, false, "角色拖拽范围"},
-        {{"", "5", "0.5", "40"}, defaults, false, "角色移动速度"},
-        {{"9", "nan", "0.5", "40"}, {9, defaults.mSpeed, defaults.mSpeed_Min, defaults.mSpeed_Max}, false, "角色拖拽速度"},
-        {{"9", "4", "0.5", "12abc"}, {9, 4, 0.5f, defaults.mSpeed_Max}, false, "角色拖拽延迟"},
+        {{"20", "5", "x", "40"}, {20, 5, d[2], d[3]}, false, "角色拖拽范围"},
+        {{"", "5", "0.5", "40"}, d, false, "角色移动速度"},
+        {{"9", "nan", "0.5", "40"}, {9, d[1], d[2], d[3]}, false, "角色拖拽速度"},
+        {{"9", "4", "0.5", "12abc"}, {9, 4, 0.5f, d[3]}, false, "角色拖拽延迟"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields[0] + "|" + c.fields[1] + "|" + c.fields[2] + "|" + c.fields[3]);
         game::PlayerSpeed::_this = defaults;
-        controller->playerSpeed = defaults;
+        game::PlayerSpeed scene;
+        controller->playerSpeed = &scene;
         log_->Clear();
         panel->角色移动速度->SetText(c.fields[0]);
         panel->角色拖拽速度->SetText(c.fields[1]);
         panel->角色拖拽范围->SetText(c.fields[2]);
         panel->角色拖拽延迟->SetText(c.fields[3]);
         panel->角色速度按钮->Click();
-        EXPECT_EQ(game::PlayerSpeed::_this, c.shared);
-        EXPECT_EQ(controller->playerSpeed, c.handedOver ? c.shared : defaults);
+        EXPECT_EQ(speeds(game::PlayerSpeed::_this), c.shared);
+        EXPECT_EQ(controller->playerSpeed, c.handedOver ? &game::PlayerSpeed::_this : &scene)
+            << "the controller runs on the shared record once it is handed over";
         if (c.badField) {
             ASSERT_EQ(log_->Errors().size(), 1u);
             EXPECT_NE(log_->Errors()[0].find(c.badField), std::string::npos) << log_->Errors()[0];

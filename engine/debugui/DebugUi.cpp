@@ -12,6 +12,7 @@
 #include "engine/core/FontPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/input/InputBackend.h"
 
 namespace engine {
 namespace {
@@ -227,6 +228,9 @@ void DebugUi::OnFrameEnd() {
     ImGui::Render();
     frameBegun_ = false;
     drawn_ = true;
+    // A number box being typed into wants the keyboard (the event system set the flag for the
+    // game's own fields at the start of the frame).
+    if (ImGui::GetIO().WantTextInput) InputBackend::Get().SetTextInputWanted(true);
 }
 
 ImDrawData* DebugUi::drawData() const {

@@ -263,6 +263,32 @@ TEST_F(DebugConsoleTest, TheSheetIsDrawnInItsSortedOrderAndItsSwitchesAndSliders
     EXPECT_EQ(gameClicks, 0) << "nor the game's UI";
 }
 
+TEST_F(DebugConsoleTest, ANumberTypedIntoTheSheetIsKeptAndTheKeysStayWithTheConsole) {
+    Open();
+    const auto& level = Row("setLevel");
+    ClickAt(level.x0 + 20, (level.y0 + level.y1) / 2);  // the box selects its whole text
+    int keysSeen = 0;
+    auto* keyProbe = GameObject::Create("Keys");
+    struct KeyProbe : Component {
+        COMPONENT_CLONE(KeyProbe)
+        int* seen = nullptr;
+        void Update() override {
+            if (Input::anyKeyDown() || !Input::inputString().empty()) ++*seen;
+        }
+    };
+    keyProbe->AddComponent<KeyProbe>()->seen = &keysSeen;
+    InputInjector::Type("37");
+    Frames(1);
+    InputInjector::KeyPress(KeyCode::Return);
+    Frames(2);
+    EXPECT_EQ(game::GameDataModel::LevelNnmber(), 37);
+    EXPECT_EQ(keysSeen, 0) << "typing into the console does not reach the game";
+    InputInjector::Type("0");
+    Frames(2);
+    EXPECT_EQ(game::GameDataModel::LevelNnmber(), 37) << "the box was left with Return";
+    EXPECT_EQ(keysSeen, 1) << "and the keys are the game's again";
+}
+
 TEST_F(DebugConsoleTest, TouchesOutsideTheConsoleStillReachTheGameAndThreeFingersCloseIt) {
     Open();
     // Between the two windows there is a strip of game.

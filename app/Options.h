@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyCode.h"
 #include "game/panels/PanelOpener.h"
 
 namespace app {
@@ -22,6 +23,17 @@ struct TapRequest {
     float x = 0.5f, y = 0.5f;
     double seconds = 0;
 };
+
+// `--key NAME@SECONDS`: a key pressed at that time and let go on the next frame, through the
+// same input queue the window feeds ("escape" is the phone's back key).
+struct KeyRequest {
+    engine::KeyCode key = engine::KeyCode::None;
+    double seconds = 0;
+};
+
+// The key a `--key` name stands for, or None: "escape", "space", "return", "tab", "backspace",
+// "backquote" (or "`"), a letter, a digit, "f1".."f12", "up", "down", "left", "right".
+engine::KeyCode KeyFromName(const std::string& name);
 
 // `--panel NAME[:ARG]@SECONDS`: opens the panel with that id at that time, with the argument
 // its opener would pass (development, and pictures of a panel).
@@ -47,6 +59,7 @@ struct Options {
     bool sizeGiven = false;
     std::vector<ScreenshotRequest> screenshots;
     std::vector<TapRequest> taps;
+    std::vector<KeyRequest> keys;
     std::vector<PanelRequest> panels;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
 };

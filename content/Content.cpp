@@ -15,6 +15,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterSkinPanel(engine);
     RegisterOfferPanels(engine);
     RegisterWinPanel(engine);
+    RegisterDebugPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);

@@ -22,8 +22,10 @@ void RegisterSkinPanel(engine::Engine& engine);
 // ...the panels that stop a run: the god's question, the gift box, the slot machine and game
 // over...
 void RegisterOfferPanels(engine::Engine& engine);
-// ...and the level win panel.
+// ...the level win panel...
 void RegisterWinPanel(engine::Engine& engine);
+// The development build's debug panel, "UI/DEBUG_PANEL".
+void RegisterDebugPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.

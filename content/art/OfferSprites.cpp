@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "content/art/Painter.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "game/panels/PanelKit.h"
 

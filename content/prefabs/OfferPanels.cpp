@@ -13,7 +13,7 @@
 #include "content/prefabs/PanelLayout.h"
 #include "content/ui/PanelPop.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/resources/Resources.h"
@@ -151,10 +151,6 @@ public:
     COMPONENT_CLONE(SlotLights)
     engine::Ref<engine::Animator> animator;
     std::vector<engine::Ref<engine::Image>> bulbs;
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(animator);
-        for (auto& bulb : bulbs) map.Remap(bulb);
-    }
 
 protected:
     void LateUpdate() override {

@@ -14,7 +14,7 @@
 #include "content/prefabs/PanelLayout.h"
 #include "content/ui/PanelPop.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "game/panels/GameWinsPanel.h"
 

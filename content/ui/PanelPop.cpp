@@ -42,10 +42,6 @@ void PanelPopView::LateUpdate() {
     transform().SetLocalScale(engine::Vec3(pose.scale, pose.scale, 1));
 }
 
-void PanelPopView::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(animator);
-    map.Remap(group);
-}
 
 engine::Animator* MakePop(engine::GameObject& card) {
     auto* animator = card.AddComponent<engine::Animator>();

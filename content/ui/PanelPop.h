@@ -31,7 +31,6 @@ public:
     COMPONENT_CLONE(PanelPopView)
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::CanvasGroup> group;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void LateUpdate() override;

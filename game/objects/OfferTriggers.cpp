@@ -1,6 +1,6 @@
 #include "game/objects/OfferTriggers.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/Collider.h"

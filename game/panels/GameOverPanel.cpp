@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/UIManager.h"
 #include "game/panels/PanelKit.h"
@@ -39,11 +39,5 @@ void GameOverPanel::Level_Reset() {
     PanelHaptic(engine::HapticType::Selection);
 }
 
-void GameOverPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(resetSceneButton);
-    map.Remap(ani);
-    map.Remap(levelText);
-}
 
 }  // namespace game

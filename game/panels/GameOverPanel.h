@@ -25,7 +25,6 @@ public:
     void Hide() override;
     void Level_Reset();
 
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <set>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
@@ -30,6 +31,7 @@ namespace game {
 namespace {
 
 constexpr engine::Color kBadNews{1, 0, 0, 1};
+const engine::ForgetAtReset forgetMissingScenes{[] { GameWinsPanel::missingScenesReported.clear(); }};
 constexpr engine::Color kGoodNews{0, 1, 0, 1};
 
 void GrowIn(engine::Transform& t) {
@@ -343,29 +345,5 @@ engine::Routine GameWinsPanel::LoadNextScene() {
     engine::PlayerPrefs::Save();
 }
 
-void GameWinsPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(nextButton);
-    map.Remap(x3Button);
-    map.Remap(getCoinBase);
-    map.Remap(getFillBase);
-    map.Remap(youWinText);
-    map.Remap(noShanksButton);
-    map.Remap(getFillADButton);
-    map.Remap(getFillNoADButton);
-    map.Remap(fillNumberText);
-    map.Remap(fillImage);
-    map.Remap(angelImage);
-    map.Remap(devilImage);
-    map.Remap(nextSceneButton);
-    map.Remap(coinCountText);
-    map.Remap(nextADSceneButton);
-    map.Remap(rewardCoinCountText);
-    map.Remap(get_X_NumberText);
-    map.Remap(pointerImage);
-    for (auto& picture : angeCoinImage) map.Remap(picture);
-    for (auto& picture : devilCoinImage) map.Remap(picture);
-    map.Remap(ani);
-}
 
 }  // namespace game

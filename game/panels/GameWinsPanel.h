@@ -105,7 +105,6 @@ public:
     void Level_Next();
     void Level_AD_Next();
 
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Update() override;

@@ -107,16 +107,5 @@ void GiftBoxPanel::ADButtonDown() {
     engine::PlayerPrefs::Save();
 }
 
-void GiftBoxPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(showCoinCountText);
-    map.Remap(noThanksButton);
-    map.Remap(getADButton);
-    map.Remap(AngelImage);
-    map.Remap(DevilImage);
-    map.Remap(pointerImage);
-    map.Remap(baseImage);
-    map.Remap(ani);
-}
 
 }  // namespace game

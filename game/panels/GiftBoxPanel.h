@@ -64,7 +64,6 @@ public:
     // Grants the offer at the needle's angle of this moment.
     void ADButtonDown();
 
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Update() override;

@@ -1,6 +1,6 @@
 #include "game/panels/PanelKit.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/CanvasGroup.h"

@@ -80,8 +80,5 @@ engine::Routine RollerItem::Turning(std::function<void(std::int32_t)> endRotatio
     }
 }
 
-void RollerItem::RemapReferences(const engine::CloneMap& map) {
-    for (auto& image : showItem) map.Remap(image);
-}
 
 }  // namespace game

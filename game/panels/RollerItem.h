@@ -48,7 +48,6 @@ public:
     // The row shown in window `window` (0, 1 or 2) for a reel on row `index` of `rows` rows.
     static std::int32_t RowInWindow(std::int32_t index, std::int32_t rows, int window);
 
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     int Rows() const;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
@@ -251,21 +251,5 @@ void SlotMachinePanel::CloasUI() {
     engine::tween::DelayedCall(2 * kCloseSeconds, [] { MsgManager::Invoke(MsgManagerType::SetPlayerMove, true); }, false);
 }
 
-void SlotMachinePanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    for (auto& reel : rollerItems) map.Remap(reel);
-    for (auto& fx : coinFX) map.Remap(fx);
-    for (auto& image : coinImages) map.Remap(image);
-    map.Remap(pullRodButton);
-    map.Remap(spinButton);
-    map.Remap(ani);
-    map.Remap(ShowRewardItem);
-    map.Remap(ShowRewardItemBase);
-    map.Remap(showRewardBase);
-    map.Remap(showCoinCountText);
-    map.Remap(adGetButton);
-    map.Remap(noThanksButton);
-    map.Remap(showAni);
-}
 
 }  // namespace game

@@ -77,7 +77,6 @@ public:
     // Buttons off, the panel closed 0.5 s later and the runner on its way 0.5 s after that.
     void CloasUI();
 
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void BuildRewardTable();

@@ -87,14 +87,5 @@ void TriggerGodPanel::AdButtonDown() {
     QZAdsManager::use_god = 2;
 }
 
-void TriggerGodPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(showText);
-    map.Remap(btnText);
-    map.Remap(noAdsBtnText);
-    map.Remap(ani);
-    map.Remap(noButton);
-    map.Remap(adButton);
-}
 
 }  // namespace game

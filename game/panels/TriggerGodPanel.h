@@ -46,7 +46,6 @@ public:
     // Grants the acceptance: a free use, or the reward of the video.
     void AdButtonDown();
 
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -19,10 +18,8 @@ namespace fs = std::filesystem;
 
 // A stored integer of the data folder's preferences; -1 when it is not there.
 int StoredInt(const fs::path& dir, const std::string& key) {
-    std::ifstream in(dir / "data" / "prefs.json");
-    nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
-    if (!prefs.is_object() || !prefs["values"].contains(key)) return -1;
-    return prefs["values"][key]["value"].get<int>();
+    const nlohmann::json values = e2e::ReadPrefValues(dir);
+    return values.contains(key) ? values[key].get<int>() : -1;
 }
 
 TEST(PanelRun, EveryPanelOpensOverTheLevelWithoutErrors) {

@@ -81,7 +81,6 @@ class WinPanelTest : public testing_support::PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        GameWinsPanel::missingScenesReported.clear();
         game::UIManager::Instance().OpenUI(PanelName::PlayerCoinPanel);  // pays the reward, as in the level
     }
     void AllSkinsOwned() {

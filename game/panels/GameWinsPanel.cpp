@@ -284,9 +284,8 @@ void GameWinsPanel::Update() {
     if (!isRotate) return;
     SwingingPointer::Step(rotateNumber, isUpRotate, engine::Time::deltaTime());
     pointerImage->SetEulerAngles({0, 0, rotateNumber});
-    get_X_NumberText->text = MultiplierLabel(rotateNumber);
-    const std::int64_t offer = static_cast<std::int64_t>(coinCounr) * Multiplier(rotateNumber);
-    rewardCoinCountText->text = std::to_string(offer);
+    ShowText(*get_X_NumberText, MultiplierLabel(rotateNumber));
+    ShowText(*rewardCoinCountText, std::to_string(static_cast<std::int64_t>(coinCounr) * Multiplier(rotateNumber)));
 }
 
 void GameWinsPanel::Level_AD_Next() {

@@ -76,7 +76,7 @@ void GiftBoxPanel::Update() {
     if (!isRotate) return;
     SwingingPointer::Step(rotateNumber, isUpRotate, engine::Time::deltaTime());
     pointerImage->SetEulerAngles({0, 0, rotateNumber});
-    showCoinCountText->text = std::to_string(Offer(coinCount, rotateNumber));
+    ShowText(*showCoinCountText, std::to_string(Offer(coinCount, rotateNumber)));
 }
 
 void GiftBoxPanel::NoThanksButton() {

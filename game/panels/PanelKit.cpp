@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/render/Animator.h"
 #include "game/frame/AudioMrg.h"
 #include "game/frame/VibrateClassScript.h"
@@ -37,6 +38,10 @@ void PanelAnimateOut(engine::Animator* animator) {
     copy->Play("Hide");
     const engine::AnimatorStateInfo* hide = copy->controller ? copy->controller->FindState("Hide") : nullptr;
     engine::Destroy(ghost, hide ? hide->length : 0.0f);
+}
+
+void ShowText(engine::Text& text, const std::string& value) {
+    if (text.text != value) text.text = value;
 }
 
 void SwingingPointer::Step(float& angle, bool& up, float seconds) {

@@ -7,7 +7,10 @@
 
 #include "engine/haptics/Haptics.h"
 
-namespace engine { class Animator; }
+namespace engine {
+class Animator;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -31,6 +34,10 @@ constexpr int DialZone(float pointerAngle) {
     while (zone < static_cast<int>(kDialZoneEdges.size()) && pointerAngle < kDialZoneEdges[static_cast<size_t>(zone)]) ++zone;
     return zone;
 }
+
+// Sets a text that a panel refreshes every frame, only when it reads differently: the text's
+// layout is then redone only when the number on screen changes.
+void ShowText(engine::Text& text, const std::string& value);
 
 // A pointer that swings between 0 and -180 degrees and back at `kDegreesPerSecond`: the gift
 // box needle and the level reward pointer. One swing takes 0.9 s, a full period 1.8 s.

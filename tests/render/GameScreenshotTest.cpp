@@ -134,4 +134,42 @@ TEST_F(GameScreenshotTest, OddWindowSizesAreLetterboxedAndLateShotsAreAnError) {
     }
 }
 
+// Each panel that stops or closes a run, opened by --panel over a level: its card and its main
+// button stand where the layout puts them, in their colours, over the dimmed road.
+TEST_F(GameScreenshotTest, ThePanelsThatStopARunAreDrawnOverTheLevel) {
+    struct Colour {
+        int r, g, b;
+    };
+    const struct {
+        const char* panel;
+        float x, y;  // a point on the main button, away from its label (0..1 from the top left)
+        Colour button;
+        float cardX, cardY;  // a point on the card's own colour
+        Colour card;
+    } cases[] = {
+        {"TriggerGodPanel", 0.3f, 0.64f, {69, 199, 92}, 0.12f, 0.5f, {81, 187, 255}},
+        {"GiftBoxPanel:devil", 0.3f, 0.76f, {69, 199, 92}, 0.12f, 0.45f, {255, 81, 87}},
+        {"SlotMachinePanel", 0.3f, 0.596f, {255, 81, 87}, 0.14f, 0.3f, {59, 20, 82}},
+        {"GameOverPanel", 0.3f, 0.64f, {255, 209, 77}, 0.15f, 0.5f, {128, 38, 84}},
+        {"GameWinsPanel", 0.3f, 0.6f, {81, 187, 255}, 0.12f, 0.45f, {250, 250, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        GameRun run = Destiny(std::string("--level 2 --seconds 6 --tap 0.5,0.75@3 --panel ") + c.panel +
+                              "@4 --screenshot " + Path("panel.png") + "@5.8");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        Picture p = Load("panel.png");
+        ASSERT_EQ(p.width, 540);
+        auto expectNear = [&](float x, float y, Colour want, const char* what) {
+            const size_t at = (static_cast<size_t>(y * static_cast<float>(p.height)) * static_cast<size_t>(p.width) +
+                               static_cast<size_t>(x * static_cast<float>(p.width))) * 3;
+            const int got[3] = {p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]}, wanted[3] = {want.r, want.g, want.b};
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], wanted[k], 40) << what << " channel " << k;
+        };
+        expectNear(c.x, c.y, c.button, "button");
+        expectNear(c.cardX, c.cardY, c.card, "card");
+    }
+}
+
 }  // namespace

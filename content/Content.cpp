@@ -13,9 +13,11 @@ void RegisterContent(engine::Engine& engine) {
     RegisterMenuPanels(engine);
     RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
+    RegisterBuildPanels(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);
+    RegisterBuildScenes(engine);
     RegisterLevelPreview(engine);
     RegisterArtShowcase(engine);
 }

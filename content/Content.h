@@ -17,8 +17,12 @@ void RegisterHudPanels(engine::Engine& engine);
 void RegisterMenuPanels(engine::Engine& engine);
 // ...the Heaven-or-Hell side menu...
 void RegisterSideMenuPanel(engine::Engine& engine);
-// ...and the wing skin panel.
+// ...the wing skin panel...
 void RegisterSkinPanel(engine::Engine& engine);
+// ...and the build scenes' overlay and coin-shortage pop-up.
+void RegisterBuildPanels(engine::Engine& engine);
+// "Heaven Game Scene" and "Hell Game Scene": the two places the coins build.
+void RegisterBuildScenes(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.

@@ -8,6 +8,9 @@ namespace content {
 void RegisterContent(engine::Engine& engine);
 
 void RegisterStartupScenes(engine::Engine& engine);
+// The ads manager, the audio manager and the haptics, made once for the whole app by the
+// start-up scene; a scene opened on its own (--scene) makes them if they are missing.
+void EnsureAppServices();
 void RegisterLevelScene(engine::Engine& engine);
 void RegisterLevelPreview(engine::Engine& engine);
 void RegisterUiPrefabs(engine::Engine& engine);

@@ -297,7 +297,7 @@ void HeavenGarden(GameObject* root) {
     Draw(Part(g, "云朵草地"), "Build/Heaven/云朵草地", [](MeshBuilder& b) {
         CloudHeap(b, {0, 0.15f, 0}, 8.5f, 5.0f, 0.6f, 5, kCloud, kCloudShade);
         MeshBuilder lawn;
-        lawn.Add(prim::Cylinder(1, 0.3f, 18), Trs({0, 0, 0}, {0, 0, 0}, {3.7f, 1, 2.1f}));
+        lawn.Add(prim::Cylinder(1, 0.3f, 18), Trs({0, 0, 0}, {0, 0, 0}, {4.4f, 1, 2.6f}));
         Mesh m = lawn.Build("lawn");
         GradientY(m, -0.15f, 0.15f, kMeadowDeep, kMeadow);
         b.Add(m, Trs({0, 0.55f, 0.2f}));
@@ -305,7 +305,8 @@ void HeavenGarden(GameObject* root) {
     });
     const Color flowerColors[] = {kBlossom, Color::White(), kGold, kLavender};
     for (int k = 0; k < 2; ++k) {
-        GameObject* bush = Part(g, k == 0 ? "花丛_1" : "花丛_2", k == 0 ? Vec3{-2.7f, 0.65f, -0.6f} : Vec3{2.9f, 0.65f, 0.9f});
+        GameObject* bush = Part(g, k == 0 ? "花丛_1" : "花丛_2", k == 0 ? Vec3{-3.0f, 0.65f, -0.9f} : Vec3{3.1f, 0.65f, 0.9f});
+        bush->transform().SetLocalScale(Vec3(1.6f));
         GameObject* leaves = Node("Leaves", &bush->transform());
         Draw(leaves, "Build/Heaven/花丛_" + std::to_string(k), [&](MeshBuilder& b) {
             for (int i = 0; i < 5; ++i) {
@@ -323,7 +324,8 @@ void HeavenGarden(GameObject* root) {
         });
         Move(leaves, PropMotion::Kind::Swing, 3, 4.0f, static_cast<float>(k));
     }
-    GameObject* fountain = Part(g, "许愿喷泉", {0.2f, 0.7f, 0.9f});
+    GameObject* fountain = Part(g, "许愿喷泉", {0.2f, 0.7f, 1.0f});
+    fountain->transform().SetLocalScale(Vec3(1.5f));
     Draw(fountain, "Build/Heaven/许愿喷泉", [](MeshBuilder& b) {
         Mesh basin = Lathe({{0, 0}, {1.5f, 0}, {1.7f, 0.5f}, {1.5f, 0.55f}, {1.3f, 0.3f}, {0, 0.3f}}, 18);
         b.Add(basin, Mat4(1.0f), kMarble);
@@ -337,28 +339,34 @@ void HeavenGarden(GameObject* root) {
     AddSparks("Spray", &fountain->transform(), {.at = {0, 2.4f, 0}, .from = kWater, .to = Color::White(), .rate = 26,
                                                 .radius = 0.2f, .speed = {1.2f, 2.0f}, .lifetime = {0.7f, 1.0f},
                                                 .size = {0.1f, 0.2f}, .gravity = 0.35f, .max = 40, .seed = 12});
-    Draw(Part(g, "云朵长椅", {-1.1f, 0.7f, -1.7f}, {0, 12, 0}), "Build/Heaven/云朵长椅", [](MeshBuilder& b) {
+    GameObject* bench = Part(g, "云朵长椅", {-1.0f, 0.7f, -2.0f}, {0, 12, 0});
+    bench->transform().SetLocalScale(Vec3(1.4f));
+    Draw(bench, "Build/Heaven/云朵长椅", [](MeshBuilder& b) {
         for (float x : {-0.8f, 0.8f}) b.Add(prim::Box({0.12f, 0.45f, 0.5f}), Trs({x, 0.22f, 0}), kGoldDeep);
         b.Add(prim::Capsule(0.25f, 2.1f, 10, 3), Trs({0, 0.55f, 0}, {0, 0, 90}, {1, 1, 1.4f}), kCloud);
         b.Add(prim::Capsule(0.22f, 2.1f, 10, 3), Trs({0, 0.95f, 0.3f}, {0, 0, 90}), kCloud);
         b.Add(prim::IcoSphere(0.3f, 1), Trs({-1.05f, 0.75f, 0.1f}), kCloud);
         b.Add(prim::IcoSphere(0.3f, 1), Trs({1.05f, 0.75f, 0.1f}), kCloud);
     });
-    GameObject* flutter = Part(g, "彩蝶", {0.5f, 2.4f, -0.8f});
+    GameObject* flutter = Part(g, "彩蝶", {0.5f, 3.0f, -0.8f});
+    flutter->transform().SetLocalScale(Vec3(1.6f));
     const Color wings[] = {kBlossom, kLavender, Rgb(0xFFE27A), Rgb(0x9EE7FF)};
     for (int i = 0; i < 4; ++i) {
         GameObject* fly = Node("Butterfly_" + std::to_string(i), &flutter->transform(),
                                {std::cos(static_cast<float>(i) * 1.6f) * 2.2f, 0.4f * static_cast<float>(i % 2), std::sin(static_cast<float>(i) * 1.6f) * 1.2f});
-        GameObject* wingsObj = Node("Wings", &fly->transform(), {0, 0, 0}, {0, 40.0f * static_cast<float>(i), 0});
-        Draw(wingsObj, "Build/Heaven/彩蝶_" + std::to_string(i), [&](MeshBuilder& b) {
-            for (float m : {-1.0f, 1.0f}) {
-                AddPanel(b, {{0, 0, 0}, {m * 0.35f, 0.3f, -0.1f}, {m * 0.42f, 0.05f, 0}, {m * 0.25f, -0.2f, 0}}, wings[i]);
-                AddPanel(b, {{0, 0, 0.02f}, {m * 0.18f, 0.18f, 0.0f}, {m * 0.2f, 0.02f, 0}}, Color::White());
-            }
-            b.Add(prim::Capsule(0.04f, 0.35f, 6, 2), Trs({0, 0, 0}, {90, 0, 0}), kInk);
-        }, false, 0);
+        fly->transform().SetLocalEulerAngles({0, 40.0f * static_cast<float>(i), 0});
+        for (float m : {-1.0f, 1.0f}) {
+            // Each wing flaps about the body, which lies along z.
+            GameObject* wing = Node(m < 0 ? "Wing_L" : "Wing_R", &fly->transform());
+            Draw(wing, "Build/Heaven/彩蝶_" + std::to_string(i) + (m < 0 ? "L" : "R"), [&](MeshBuilder& b) {
+                AddPanel(b, {{0, 0, 0.05f}, {m * 0.42f, 0.12f, 0.32f}, {m * 0.5f, 0.05f, 0}, {m * 0.3f, 0.04f, -0.28f}, {0, 0, -0.1f}},
+                         wings[i]);
+                AddPanel(b, {{0, 0.01f, 0.02f}, {m * 0.22f, 0.08f, 0.16f}, {m * 0.25f, 0.06f, 0}}, Color::White());
+                if (m < 0) b.Add(prim::Capsule(0.04f, 0.35f, 6, 2), Trs({0, 0, 0}, {90, 0, 0}), kInk);
+            }, false, 0);
+            Move(wing, PropMotion::Kind::Swing, m * 35, 0.35f, static_cast<float>(i) * 0.1f);
+        }
         Move(fly, PropMotion::Kind::Orbit, 0.7f + 0.15f * static_cast<float>(i), 4.5f + static_cast<float>(i), static_cast<float>(i) * 1.1f);
-        Move(wingsObj, PropMotion::Kind::Swing, 25, 0.35f, static_cast<float>(i) * 0.1f);
     }
 }
 
@@ -502,7 +510,7 @@ void HeavenTree(GameObject* root) {
     Draw(leaves, "Build/Heaven/树冠", [](MeshBuilder& b) {
         const Vec3 puffs[] = {{0, 0.2f, 0}, {-1.6f, -0.4f, 0.1f}, {1.6f, -0.2f, 0.2f}, {-0.8f, 0.9f, 0.3f}, {0.9f, 1.0f, -0.1f},
                               {0, -0.7f, -0.8f}, {-1.9f, 0.5f, 0.8f}, {1.9f, 0.6f, 0.9f}, {0, 1.5f, 0.6f}};
-        const Color tints[] = {Rgb(0xC8F2C2), Rgb(0xA8E6A8), Rgb(0xE9FFE4), Rgb(0xFFF3C4)};
+        const Color tints[] = {Rgb(0x9FE39A), Rgb(0x7FD48A), Rgb(0xC9F5C2), Rgb(0xFFF0B8)};
         for (int i = 0; i < 9; ++i)
             b.Add(prim::IcoSphere(1.25f - 0.07f * static_cast<float>(i % 4), 1), Trs(puffs[i]), tints[i % 4]);
     });
@@ -974,7 +982,7 @@ void BuildHeavenSurroundings() {
     Draw(island, "Build/Heaven/Island", [](MeshBuilder& b) {
         for (int i = 0; i < 9; ++i) {
             const float x = kIslandStart + (kIslandEnd - kIslandStart) * static_cast<float>(i) / 8;
-            CloudHeap(b, {x, -0.35f, 0.8f + std::sin(static_cast<float>(i) * 1.7f) * 0.8f}, 10, 9.0f, 1.3f, 3, kCloud,
+            CloudHeap(b, {x, -0.9f, 1.5f + std::sin(static_cast<float>(i) * 1.7f) * 0.8f}, 10, 11.0f, 1.1f, 3, kCloud,
                       kCloudShade);
             b.Add(prim::IcoSphere(2.6f, 1), Trs({x + 2.5f, -1.9f, 0.2f}, {0, 30.0f * static_cast<float>(i), 0}, {1.4f, 0.7f, 1.2f}),
                   kCloudShade);
@@ -982,16 +990,24 @@ void BuildHeavenSurroundings() {
         // A golden path from gate to tree.
         for (int i = 0; i < 24; ++i) {
             const float x = kIslandStart + 4 + static_cast<float>(i) * 2.2f;
-            b.Add(prim::Cylinder(0.55f, 0.1f, 8), Trs({x, 0.82f, -3.6f + 0.35f * std::sin(static_cast<float>(i) * 0.9f)}, {0, 0, 0}, {1, 1, 0.6f}),
+            b.Add(prim::Cylinder(0.55f, 0.1f, 8), Trs({x, 0.22f, -3.6f + 0.35f * std::sin(static_cast<float>(i) * 0.9f)}, {0, 0, 0}, {1, 1, 0.6f}),
                   i % 2 ? Rgb(0xFFF1C2) : Rgb(0xFFE49A));
         }
     }, true, 0.015f);
     // The sea of clouds far below.
     GameObject* sea = GameObject::Create("CloudSea");
     Draw(sea, "Build/Heaven/CloudSea", [](MeshBuilder& b) {
-        for (int i = 0; i < 12; ++i)
-            CloudHeap(b, {-30 + 10.0f * static_cast<float>(i), -14, 10 + 6 * std::sin(static_cast<float>(i))}, 14, 16, 2.5f, 3,
-                      kCloud, kSkyPale);
+        MeshBuilder floor;
+        floor.Add(prim::Plane(260, 200, 8, 8));
+        Mesh m = floor.Build("cloud floor");
+        m.SetColor(kSkyPale);
+        b.Add(m, Trs({20, -9, 90}));
+        for (int row = 0; row < 4; ++row)
+            for (int i = 0; i < 9; ++i) {
+                const float x = -30 + 12.0f * static_cast<float>(i) + 5.0f * static_cast<float>(row % 2);
+                CloudHeap(b, {x, -8.5f + 0.5f * static_cast<float>(row), 14 + 26.0f * static_cast<float>(row) + 5 * std::sin(static_cast<float>(i))},
+                          16, 18, 2.5f + static_cast<float>(row), 2, kCloud, kSkyPale);
+            }
     }, true, 0.01f);
     FloatingClouds(false);
     GameObject* air = GameObject::Create("Light motes");
@@ -1007,23 +1023,30 @@ void BuildHellSurroundings() {
     Draw(island, "Build/Hell/Island", [](MeshBuilder& b) {
         for (int i = 0; i < 9; ++i) {
             const float x = kIslandStart + (kIslandEnd - kIslandStart) * static_cast<float>(i) / 8;
-            RockSlab(b, {x, -0.4f, 0.8f + std::sin(static_cast<float>(i) * 1.7f) * 0.7f}, {10.5f, 1.6f, 9.5f}, kBasalt, kObsidian);
+            RockSlab(b, {x, -0.8f, 1.5f + std::sin(static_cast<float>(i) * 1.7f) * 0.7f}, {10.5f, 1.6f, 11.5f}, kBasalt, kObsidian);
             b.Add(prim::Cone(3.0f, 5.0f, 6), Trs({x + 2, -3.4f, 0.5f}, {180, 20.0f * static_cast<float>(i), 0}), kObsidian);
-            Embers(b, {x, 0.42f, -2.5f}, 8, 3, 6, static_cast<std::uint32_t>(i * 5 + 1));
+            Embers(b, {x, 0.02f, -2.5f}, 8, 3, 6, static_cast<std::uint32_t>(i * 5 + 1));
         }
     }, false, 0.06f);
     // The sea of lava far below.
     GameObject* sea = GameObject::Create("LavaSea");
     Draw(sea, "Build/Hell/LavaSea", [](MeshBuilder& b) {
         MeshBuilder lava;
-        lava.Add(prim::Plane(160, 80, 16, 8));
+        lava.Add(prim::Plane(300, 220, 12, 10));
         Mesh m = lava.Build("sea");
         m.SetColor(kLava);
-        b.Add(m, Trs({20, -12, 20}));
+        b.Add(m, Trs({20, -12, 95}));
         for (int i = 0; i < 40; ++i) {
             const float x = -40 + 3.0f * static_cast<float>(i);
-            b.Add(prim::Box({2.5f, 0.05f, 0.6f}), Trs({x, -11.9f, -8 + 10 * std::fabs(std::sin(static_cast<float>(i) * 1.3f))}, {0, 20.0f * static_cast<float>(i), 0}),
+            b.Add(prim::Box({2.5f, 0.05f, 0.6f}), Trs({x, -11.9f, 12 + 30 * std::fabs(std::sin(static_cast<float>(i) * 1.3f))}, {0, 20.0f * static_cast<float>(i), 0}),
                   kEmberGlow);
+        }
+        // Far volcanoes on the horizon, smoking.
+        for (int i = 0; i < 6; ++i) {
+            const float x = -25 + 17.0f * static_cast<float>(i);
+            const float h = 9 + 5 * std::fabs(std::sin(static_cast<float>(i) * 2.7f));
+            b.Add(prim::Cone(9, h, 7), Trs({x, -12 + h * 0.5f, 85 + 12 * std::sin(static_cast<float>(i))}), kVioletDeep);
+            b.Add(prim::Cylinder(1.8f, 0.4f, 7), Trs({x, -12 + h - 0.6f, 85 + 12 * std::sin(static_cast<float>(i))}), kEmber);
         }
     }, true, 0.05f);
     FloatingClouds(true);

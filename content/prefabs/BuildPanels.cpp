@@ -30,7 +30,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr float kBottomRowY = 150;
+constexpr float kBottomRowY = 330;  // above the banner ad along the bottom edge
 
 engine::Image* Pill(engine::RectTransform* rect, engine::Color color, bool raycast = true) {
     engine::Image* image = AddImage(rect, color, raycast);

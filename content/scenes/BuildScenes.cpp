@@ -34,9 +34,9 @@ constexpr const char* kIntroState = "Intro";
 // a little past the last.
 constexpr float kTrackStartX = -3;
 constexpr float kTrackEndX = kGroupSpacing * (kPlaceGroups - 1) + 3;
-constexpr float kCameraHeight = 11.5f;
-constexpr float kCameraBack = -27;
-constexpr float kCameraPitch = 16;
+constexpr float kCameraHeight = 12.0f;
+constexpr float kCameraBack = -22;
+constexpr float kCameraPitch = 20;
 // How high over its rest the camera starts the intro, and how deep the groups start below.
 constexpr float kIntroLift = 7;
 constexpr float kIntroSink = 7;
@@ -130,6 +130,7 @@ void Sun(engine::Color color, float intensity) {
 }
 
 template <class Script> void BuildPlaceScene(bool heaven) {
+    EnsureAppServices();
     ApplySkyLook(heaven ? 0 : 1);
     engine::CameraCart* cart = BuildCameraRig();
     if (heaven) {

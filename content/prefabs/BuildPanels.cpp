@@ -99,6 +99,7 @@ GameObject* BuildLockButtonTemplate(engine::Transform* parent) {
     auto* button = rect->gameObject().AddComponent<engine::Button>();
     button->targetGraphic = face;
     rect->gameObject().AddComponent<engine::CanvasGroup>();
+    rect->gameObject().AddComponent<game::ButtonSound>();
     rect->gameObject().AddComponent<game::BuildButtonItem>();
     Picture(Rect("Lock Image", &rect->transform(), {0, 0.5f}, {58, 4}, {84, 84}), SideMenuLockSprite());
     engine::Text* text = AddText(Rect("Unlock Level Text", &rect->transform(), kCentre, {38, 0}, {240, 80}), "关卡 1 解锁",

@@ -14,6 +14,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
     RegisterBuildPanels(engine);
+    RegisterDebugPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);

@@ -22,10 +22,12 @@ void RegisterMenuPanels(engine::Engine& engine);
 void RegisterSideMenuPanel(engine::Engine& engine);
 // ...the wing skin panel...
 void RegisterSkinPanel(engine::Engine& engine);
-// ...and the build scenes' overlay and coin-shortage pop-up.
+// ...the build scenes' overlay and coin-shortage pop-up.
 void RegisterBuildPanels(engine::Engine& engine);
 // "Heaven Game Scene" and "Hell Game Scene": the two places the coins build.
 void RegisterBuildScenes(engine::Engine& engine);
+// The development build's debug panel, "UI/DEBUG_PANEL".
+void RegisterDebugPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.

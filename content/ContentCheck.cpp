@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "content/art/BuildPlaces.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "game/build/BuildDataModel.h"

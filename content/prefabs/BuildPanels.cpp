@@ -14,7 +14,7 @@
 #include "content/art/SideMenuSprites.h"
 #include "content/art/UiSprites.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/build/BuildButtonItem.h"

@@ -13,7 +13,7 @@
 #include "content/art/BuildPlaces.h"
 #include "content/art/Palette.h"
 #include "content/art/Sky.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -62,7 +62,6 @@ class PlaceIntro : public engine::Component {
 public:
     COMPONENT_CLONE(PlaceIntro)
     engine::Ref<engine::CameraCart> cart;
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(cart); }
 
 protected:
     void LateUpdate() override {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -150,12 +150,5 @@ void BuildButtonItem::StartBuild(int coinCount) {
 }
 
 void BuildButtonItem::OnDestroy() { pulse_.value.Kill(); }
-
-void BuildButtonItem::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(_camera);
-    map.Remap(_scaler);
-    map.Remap(rectTransform);
-    map.Remap(group_);
-}
 
 }  // namespace game

@@ -67,7 +67,6 @@ public:
     void StartBuild(int coinCount);
 
     bool isPulsing() const { return pulse_.value.IsActive(); }
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void LateUpdate() override;

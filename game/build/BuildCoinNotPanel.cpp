@@ -1,6 +1,6 @@
 #include "game/build/BuildCoinNotPanel.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/build/BuildScenePanel.h"
@@ -56,16 +56,6 @@ void BuildCoinNotPanel::GoGameSceneButton() {
     UIManager::Instance().CloseUI(PanelName::BuildCoinNotPanel);
     SceneLevelManager::Loading(GameDataModel::LoadSceneName());
     SelectionHaptic();
-}
-
-void BuildCoinNotPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(goGameSceneButton);
-    map.Remap(closeButton);
-    map.Remap(title);
-    map.Remap(wenan);
-    map.Remap(A_Image);
-    map.Remap(D_Image);
 }
 
 }  // namespace game

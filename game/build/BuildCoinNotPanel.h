@@ -27,7 +27,6 @@ public:
     void CloseButton();
     void GoGameSceneButton();
 
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -30,6 +30,4 @@ void BuildSceneCameraScript::MoveCart(float position) {
     dollyCart->Advance(0);  // clamps to the track (it has no speed of its own here) and places
 }
 
-void BuildSceneCameraScript::RemapReferences(const engine::CloneMap& map) { map.Remap(dollyCart); }
-
 }  // namespace game

@@ -21,8 +21,6 @@ public:
     engine::Vec3 pos{0, 0, 0};       // ...and on the frame before
     bool isMouseDown = false;
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Update() override;
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -195,22 +195,6 @@ void BuildScenePanel::HomeButton() {
 void BuildScenePanel::ToHEAVEN_Button() {
     SceneLevelManager::Loading(kHeavenScene);
     SelectionHaptic();
-}
-
-void BuildScenePanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(homeButton);
-    map.Remap(To_HELL_Button);
-    map.Remap(To_HEAVEN_Button);
-    map.Remap(CoinNotEnough);
-    map.Remap(XSYD);
-    map.Remap(XSYD_Text);
-    map.Remap(To_HELL_Button_xsyd);
-    map.Remap(To_HOME_Button_xsyd);
-    map.Remap(coinBuildButton);
-    map.Remap(lockBuildButton);
-    map.Remap(buttonParent);
-    map.Remap(trans);
 }
 
 }  // namespace game

@@ -78,8 +78,6 @@ public:
     // Bus listener: the scene has shown its parts; `obj` is its root's transform.
     void BuildLoadButton(const std::any& obj);
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void OnDestroy() override;
 

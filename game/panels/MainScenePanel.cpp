@@ -2,11 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -121,8 +120,7 @@ void MainScenePanel::Update() {
         }
     }
     if (isKeyDown) return;
-    const bool held = engine::Input::anyKey() || engine::Input::touchCount() > 0;
-    if (held && !ManagementTool::IsPointerOverGameObject()) {
+    if (ManagementTool::IsScreenTouched()) {
         isKeyDown = true;
         ClosePanel();
     }
@@ -152,20 +150,6 @@ void MainScenePanel::GoBuildScene(const char* sceneName) {
     // The ads manager outlives the scene change, so the interstitial comes up in the new scene.
     QZAdsManager::Instance().ExcuteAfter(2, [] { QZAdsManager::showInterstitial(QZAdsManager::game_in); });
     SelectionHaptic();
-}
-
-void MainScenePanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_canvasGroup);
-    map.Remap(selectA_DButton);
-    map.Remap(goAngelSceneButton);
-    map.Remap(goDevilSceneButton);
-    map.Remap(selectA_DButtonTrans);
-    map.Remap(goAngelSceneButtonTrans);
-    map.Remap(goDevilSceneButtonTrans);
-    map.Remap(occlusionRayImage);
-    map.Remap(AngelRedDot);
-    map.Remap(DevilRedDot);
 }
 
 }  // namespace game

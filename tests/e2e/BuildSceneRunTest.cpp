@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 
@@ -31,14 +32,27 @@ void WritePlayer(const fs::path& dir, int level, int coins) {
     std::ofstream(dir / "data" / "prefs.json") << nlohmann::json{{"version", 1}, {"values", values}}.dump(2);
 }
 
-nlohmann::json Prefs(const fs::path& dir) {
-    std::ifstream in(dir / "data" / "prefs.json");
-    return nlohmann::json::parse(in)["values"];
+// The save files are sealed JSON lines (a header, then one object a line).
+std::vector<nlohmann::json> Lines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
 }
 
-nlohmann::json BuildData(const fs::path& dir) {
-    std::ifstream in(dir / "data" / "ConfigFolder" / "Build Scene Data.json");
-    return nlohmann::json::parse(in);
+int StoredInt(const fs::path& dir, const std::string& key) {
+    for (const auto& line : Lines(dir / "data" / "prefs.json"))
+        if (line.value("key", "") == key) return line["value"].get<int>();
+    return -1;
+}
+
+// The stored item at `index` of group `group` of `place`.
+nlohmann::json StoredItem(const fs::path& dir, const std::string& place, int group, int index) {
+    for (const auto& line : Lines(dir / "data" / "ConfigFolder" / "Build Scene Data.json"))
+        if (line.value("place", "") == place && line.value("group", -1) == group && line.value("index", -1) == index)
+            return line["item"];
+    return nullptr;
 }
 
 // Where the first coin button floats in a new visit, and the home button, as fractions of the
@@ -60,7 +74,7 @@ TEST(BuildSceneRun, EachPlaceRunsAndDrawsWithoutError) {
         EXPECT_GT(run.report["draw_calls"]["median"].get<double>(), 3);
         EXPECT_LT(run.report["draw_calls"]["max"].get<double>(), 60);
         // The first visit is remembered.
-        EXPECT_EQ(Prefs(dir)[std::string(scene) == "Heaven Game Scene" ? "isA_Look" : "isD_Look"]["value"], 1);
+        EXPECT_EQ(StoredInt(dir, std::string(scene) == "Heaven Game Scene" ? "isA_Look" : "isD_Look"), 1);
         fs::remove_all(dir);
     }
 }
@@ -78,11 +92,11 @@ TEST(BuildSceneRun, ATapOnTheCoinButtonBuildsAndTheDataFolderKeepsIt) {
         GameRun run = RunGame(std::string("--scene '") + c.scene + "' --seconds 4 --tap " + kFirstCoinButton + "@2", dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
-        const nlohmann::json data = BuildData(dir);
-        const int price = data[c.place]["0"][0]["upgradeCost"].get<int>();
-        EXPECT_TRUE(data[c.place]["0"][0]["isUnlock"].get<bool>()) << "the first item of the first group";
-        EXPECT_FALSE(data[c.place]["0"][1]["isUnlock"].get<bool>());
-        EXPECT_EQ(Prefs(dir)[c.coinKey]["value"].get<int>(), 500 - price);
+        const nlohmann::json first = StoredItem(dir, c.place, 0, 0);
+        ASSERT_TRUE(first.is_object()) << "the first item of the first group";
+        EXPECT_TRUE(first["isUnlock"].get<bool>());
+        EXPECT_FALSE(StoredItem(dir, c.place, 0, 1)["isUnlock"].get<bool>());
+        EXPECT_EQ(StoredInt(dir, c.coinKey), 500 - first["upgradeCost"].get<int>());
         fs::remove_all(dir);
     }
 }

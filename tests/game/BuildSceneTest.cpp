@@ -8,14 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/art/BuildPlaces.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/InputBackend.h"
@@ -145,9 +144,11 @@ protected:
         auto* canvas = go.GetComponent<engine::Canvas>();
         return canvas && canvas->overrideSorting;
     }
-    nlohmann::json StoredBuildData() {
-        std::ifstream in(BuildDataModel::FilePath());
-        return nlohmann::json::parse(in);
+    // The player's copy as the next start reads it.
+    static game::BuildSceneData Stored() {
+        BuildDataModel next;
+        next.Load();
+        return next.buildSceneData;
     }
     int Selections() const {
         return static_cast<int>(std::count(haptics->played.begin(), haptics->played.end(), engine::HapticType::Selection));
@@ -236,8 +237,9 @@ TEST_F(BuildSceneTest, ACoinButtonPaysRecordsAtOnceAndDropsThePartInWithItsSound
             EXPECT_EQ(BuildReports(c.report), reports + 1);
         }
         // On disk at once: the build data and the balance.
-        const char* place = c.scene == std::string(kHeaven) ? "heavenUpgrades" : "hellUpgrades";
-        EXPECT_TRUE(StoredBuildData()[place]["0"][0]["isUnlock"].get<bool>());
+        const game::BuildSceneData stored = Stored();
+        const auto& places = c.scene == std::string(kHeaven) ? stored.heavenUpgrades : stored.hellUpgrades;
+        EXPECT_TRUE(places.find(0)->second[0].isUnlock);
         {
             engine::Prefs stored(dataDir_);
             EXPECT_EQ(stored.GetInt(c.scene == std::string(kHeaven) ? "AngelCoin" : "DevilCoin", -1), c.left);
@@ -534,16 +536,13 @@ TEST_F(BuildSceneTest, ABuildDataFileDamagedWhileInTheSceneIsWrittenWholeByTheNe
     ASSERT_TRUE(build->SaveData());
     std::ofstream(BuildDataModel::FilePath(), std::ios::trunc) << "{\"heavenUpgrades\": {\"0\": [ {\"upgr";
     Press(Buttons().at(0)->gameObject());
-    const nlohmann::json stored = StoredBuildData();
-    EXPECT_TRUE(stored["heavenUpgrades"]["0"][0]["isUnlock"].get<bool>()) << "the new build";
-    EXPECT_TRUE(stored["heavenUpgrades"]["3"][0]["isUnlock"].get<bool>()) << "and the earlier one";
-    EXPECT_EQ(stored["hellUpgrades"].size(), build->buildSceneData.hellUpgrades.size());
+    // Whole again: the next start reads it without setting anything aside.
+    const game::BuildSceneData stored = Stored();
+    EXPECT_TRUE(stored.heavenUpgrades.find(0)->second[0].isUnlock) << "the new build";
+    EXPECT_TRUE(stored.heavenUpgrades.find(3)->second[0].isUnlock) << "and the earlier one";
+    EXPECT_EQ(stored.hellUpgrades.size(), build->buildSceneData.hellUpgrades.size());
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BuildDataModel::FilePath()).parent_path()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-    // And the next start reads it.
-    BuildDataModel reread;
-    reread.Load();
-    EXPECT_TRUE(reread.buildSceneData.heavenUpgrades.find(0)->second[0].isUnlock);
+        EXPECT_EQ(entry.path().filename().string(), BuildDataModel::kFileName) << "nothing set aside, no temporary left";
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 

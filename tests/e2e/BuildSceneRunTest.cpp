@@ -1,7 +1,8 @@
 // The two build scenes through the real command: each runs with no error and draws its place
 // with a modest number of draw calls; with coins and a level that reach a price, a tap on the
 // coin button builds the item, takes the price and leaves both in the data folder; the home
-// button goes back to the level scene through the loading screen; and the content check names
+// button goes back to the level scene through the loading screen, the level screen's side menu
+// reaches both places; and the content check names
 // a part that the build data names but the place lacks.
 #include <gtest/gtest.h>
 
@@ -109,6 +110,26 @@ TEST(BuildSceneRun, HomeGoesBackToTheLevelsThroughTheLoadingScreen) {
     EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
     EXPECT_EQ(run.report["scenes"], nlohmann::json::array({"Hell Game Scene", "LoadingScene", "Player Game Scene"}));
     fs::remove_all(dir);
+}
+
+TEST(BuildSceneRun, TheLevelScreensSideMenuReachesBothPlaces) {
+    const struct {
+        const char* button;  // the side menu's button, from level 4 on
+        const char* scene;
+    } cases[] = {{"0.09,0.34", "Heaven Game Scene"}, {"0.09,0.486", "Hell Game Scene"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        fs::path dir = TempDir("menu");
+        WritePlayer(dir, 5, 0);
+        GameRun run = RunGame(std::string("--seconds 6 --tap ") + c.button + "@3", dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        const auto& scenes = run.report["scenes"];
+        ASSERT_GE(scenes.size(), 2u);
+        EXPECT_EQ(scenes[scenes.size() - 2], "LoadingScene");
+        EXPECT_EQ(scenes.back(), c.scene);
+        fs::remove_all(dir);
+    }
 }
 
 TEST(BuildSceneRun, TheContentCheckNamesAPartThePlaceLacks) {

@@ -349,7 +349,7 @@ void HeavenGarden(GameObject* root) {
         b.Add(prim::IcoSphere(0.3f, 1), Trs({1.05f, 0.75f, 0.1f}), kCloud);
     });
     GameObject* flutter = Part(g, "彩蝶", {0.5f, 3.0f, -0.8f});
-    flutter->transform().SetLocalScale(Vec3(1.6f));
+    flutter->transform().SetLocalScale(Vec3(2.2f));
     const Color wings[] = {kBlossom, kLavender, Rgb(0xFFE27A), Rgb(0x9EE7FF)};
     for (int i = 0; i < 4; ++i) {
         GameObject* fly = Node("Butterfly_" + std::to_string(i), &flutter->transform(),
@@ -492,8 +492,9 @@ void HeavenTree(GameObject* root) {
         for (int i = 0; i < 7; ++i) {
             const float a = static_cast<float>(i) / 7 * 2 * kPi + 0.3f;
             const Vec3 out{std::cos(a), 0, std::sin(a) * 0.8f};
-            b.Add(Tube({{0, 0.9f, 0.5f}, Vec3(0, 0.75f, 0.5f) + out * 1.2f, Vec3(0, 0.55f, 0.5f) + out * 2.3f},
-                       {0.32f, 0.2f, 0.05f}, 6),
+            b.Add(Tube({{0, 1.0f, 0.5f}, Vec3(0, 0.95f, 0.5f) + out * 1.5f, Vec3(0, 0.75f, 0.5f) + out * 2.6f,
+                        Vec3(0, 0.5f, 0.5f) + out * 3.3f},
+                       {0.36f, 0.26f, 0.14f, 0.04f}, 6),
                   Mat4(1.0f), kBark);
         }
     });

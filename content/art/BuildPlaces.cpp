@@ -1011,6 +1011,14 @@ void BuildHeavenSurroundings() {
             }
     }, true, 0.01f);
     FloatingClouds(false);
+    // Soft tufts on the island between the groups, so it is not bare before anything is built.
+    GameObject* tufts = GameObject::Create("Tufts");
+    for (int i = -1; i < kPlaceGroups; ++i)
+        for (int k = 0; k < 2; ++k) {
+            GameObject* tuft = BuildCloud(k == 0 ? 1 : 3, &tufts->transform());
+            tuft->transform().SetLocalPosition({kGroupSpacing * (static_cast<float>(i) + 0.5f) + (k ? 1.4f : -0.6f), 0.1f, 5.0f - 2.0f * static_cast<float>(k)});
+            tuft->transform().SetLocalScale(Vec3(k ? 0.9f : 1.3f));
+        }
     GameObject* air = GameObject::Create("Light motes");
     for (int i = 0; i < 5; ++i)
         AddSparks("Motes", &air->transform(), {.at = {kGroupSpacing * static_cast<float>(i), 3, 0}, .from = Rgb(0xFFF6C8),
@@ -1027,6 +1035,20 @@ void BuildHellSurroundings() {
             RockSlab(b, {x, -0.8f, 1.5f + std::sin(static_cast<float>(i) * 1.7f) * 0.7f}, {10.5f, 1.6f, 11.5f}, kBasalt, kObsidian);
             b.Add(prim::Cone(3.0f, 5.0f, 6), Trs({x + 2, -3.4f, 0.5f}, {180, 20.0f * static_cast<float>(i), 0}), kObsidian);
             Embers(b, {x, 0.02f, -2.5f}, 8, 3, 6, static_cast<std::uint32_t>(i * 5 + 1));
+        }
+        // Jagged spires along the back edge, between the groups, so the island has a skyline
+        // before anything is built.
+        for (int i = -1; i < kPlaceGroups; ++i) {
+            const float x = kGroupSpacing * (static_cast<float>(i) + 0.5f);
+            for (int k = 0; k < 3; ++k) {
+                const float h = 2.6f + 1.4f * static_cast<float>((i + k + 3) % 3);
+                const Vec3 at{x - 1.2f + 1.2f * static_cast<float>(k), h * 0.5f - 0.2f, 5.6f + 0.7f * static_cast<float>(k % 2)};
+                MeshBuilder spire;
+                spire.Add(prim::Cone(0.7f + 0.15f * static_cast<float>(k), h, 5), Trs({0, 0, 0}, {0, 25.0f * static_cast<float>(k), 4.0f * static_cast<float>(k - 1)}));
+                Mesh m = spire.Build("spire");
+                GradientY(m, -h * 0.5f, h * 0.5f, kObsidian, kBasaltLight);
+                b.Add(m, Trs(at));
+            }
         }
     }, false, 0.06f);
     // The sea of lava far below.

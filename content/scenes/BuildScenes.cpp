@@ -19,6 +19,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraCart.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "content/art/UiSprites.h"
 #include "game/build/BuildSceneCameraScript.h"
 #include "game/build/BuildSceneMianScript.h"
 
@@ -134,6 +136,13 @@ template <class Script> void BuildPlaceScene(bool heaven) {
     engine::CameraCart* cart = BuildCameraRig();
     if (heaven) {
         Sun(art::Rgb(0xFFF8E8), 0.75f);
+        // A soft sun that rides with the camera, as a far sun seems to.
+        GameObject* glow = GameObject::Create("SunGlow", &cart->transform());
+        glow->transform().SetLocalPosition({5, 13, 60});
+        auto* sprite = glow->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = GlowSprite();
+        sprite->size = {34, 34};
+        sprite->color = art::Rgb(0xFFF4D0, 0.85f);
         BuildHeavenSurroundings();
     } else {
         Sun(art::Rgb(0xFFB08A), 0.7f);

@@ -41,6 +41,7 @@
 #include "game/frame/UIManager.h"
 #include "game/player/GameDataModel.h"
 #include "game/services/FakeServices.h"
+#include "engine/ui/AllocationProbe.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -528,6 +529,29 @@ TEST_F(BuildSceneTest, AFirstVisitPlaysTheIntroOnceBeforeThePanelAndTheParts) {
     EXPECT_TRUE(IsOpen(PanelName::BuildScenePanel));
     EXPECT_FALSE(PartOf(0, "黑石阶")->gameObject().activeSelf());
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
+}
+
+TEST_F(BuildSceneTest, AFrameOfAFullPlaceWithADragAllocatesNothing) {
+    BuildAll(kHeaven);
+    Item(kHeaven, 4, 3).isUnlock = false;  // one button left to follow the camera
+    Enter(kHeaven, 20, 1000);
+    ASSERT_EQ(Buttons().size(), 1u);
+    InputInjector::Press(500, 1300);
+    Frames(360);  // every particle store and list has grown to its size; the ads manager has asked its start-up questions
+    float x = 500;
+    auto frame = [&] {
+        x += 3;
+        InputInjector::MoveTo(x, 1300);
+        Frames(1);
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    const float before = Cart().position;
+    ui_test::StartCountingAllocations();
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(ui_test::StopCountingAllocations(), 0);
+    EXPECT_NEAR(Cart().position, before + 60 * 3 / 60.0f, 1e-3) << "the camera really moved every frame";
+    InputInjector::Release();
+    Frames(1);
 }
 
 TEST_F(BuildSceneTest, ABuildDataFileDamagedWhileInTheSceneIsWrittenWholeByTheNextBuild) {

@@ -14,6 +14,8 @@ void RegisterContent(engine::Engine& engine) {
     RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
     RegisterBuildPanels(engine);
+    RegisterOfferPanels(engine);
+    RegisterWinPanel(engine);
     RegisterDebugPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);

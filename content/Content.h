@@ -26,6 +26,11 @@ void RegisterSkinPanel(engine::Engine& engine);
 void RegisterBuildPanels(engine::Engine& engine);
 // "Heaven Game Scene" and "Hell Game Scene": the two places the coins build.
 void RegisterBuildScenes(engine::Engine& engine);
+// ...the panels that stop a run: the god's question, the gift box, the slot machine and game
+// over...
+void RegisterOfferPanels(engine::Engine& engine);
+// ...the level win panel...
+void RegisterWinPanel(engine::Engine& engine);
 // The development build's debug panel, "UI/DEBUG_PANEL".
 void RegisterDebugPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.

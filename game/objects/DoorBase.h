@@ -1,7 +1,11 @@
 #pragma once
-// A choice-door pair and its two doors: the data side. The loader hands each pair its record
-// (SetDoorBaseData) right after creating it from "ElseFolder/Door"; the authoring tool reads
-// the pair back into a record (GetDoorBaseData) when it saves a level from a built scene.
+// A choice-door pair and its two doors. The loader hands each pair its record (SetDoorBaseData)
+// right after creating it from "ElseFolder/Door"; the authoring tool reads the pair back into
+// a record (GetDoorBaseData) when it saves a level from a built scene.
+//
+// On the road the pair only tells which door the runner took: the first door entered wins
+// (DoorTriggerEnter), and leaving that door hands the pair to the runner (DoorTriggerExit),
+// who applies the deed's score and plays its scene, before the pair removes itself.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +16,7 @@
 #include "game/level/GameSceneData.h"
 
 namespace engine {
+class Collider;
 class TextMesh;
 class SpriteRenderer;
 class Sprite;
@@ -42,6 +47,10 @@ public:
     // The record with the title and picture the door shows now.
     const DoorData& GetDoorData();
 
+protected:
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
 private:
     // The picture SetDoorData loaded and the name it was loaded by: a picture is named in the
     // files by its resource name, which the sprite itself need not carry.
@@ -71,6 +80,11 @@ public:
 
     // The record of the door entered first (valid once doorID is set).
     const DoorData& GetDoorData();
+
+    // From the doors: the first entry chooses the door; leaving the chosen door hands the
+    // pair to the runner and removes it. Other calls change nothing.
+    void DoorOnTriggerEnter(std::int32_t _ID);
+    void DoorOnTriggerExit(std::int32_t _ID);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterLevelScene(engine);
     RegisterLevelPreview(engine);
     RegisterArtShowcase(engine);
+    RegisterRoadShowcase(engine);
 }
 
 }  // namespace content

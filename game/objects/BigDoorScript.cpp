@@ -34,6 +34,11 @@ void BigDoorScript::Start() {
     if (showText) showText->text = hell ? "请前往地狱" : "请前往天堂";
     if (doorMR) doorMR->SetSharedMaterial(hell ? dMaterial : aMaterial);
     if (auto& shown = hell ? dObject : aObject) shown->SetActive(true);
+    // The banner outlives the level: it is cleared until this level's gate is passed.
+    if (engine::GameObject* image = engine::GameObject::Find("LEVELIMAGE"))
+        if (auto* picture = image->GetComponent<engine::Image>()) picture->color = engine::Color::Clear();
+    if (engine::GameObject* label = engine::GameObject::Find("LEVELTEXT"))
+        if (auto* text = label->GetComponent<engine::Text>()) text->text.clear();
 }
 
 void BigDoorScript::Update() {

@@ -240,7 +240,9 @@ GameObject* BuildJumpTrigger() {
     GameObject* go = GameObject::Create("JumpTrigger");
     go->AddComponent<game::TakeOff>();
     // The volume is the first child: the level sizes it to the gap it guards.
-    Volume(Child(go, "Volume"), {0, 1.5f, 0}, {6, 3, 1});
+    GameObject* volume = Child(go, "Volume");
+    Volume(volume, {0, 1.5f, 0}, {6, 3, 1});
+    volume->AddComponent<game::TakeOffVolume>();
     return go;
 }
 
@@ -320,7 +322,8 @@ GameObject* BuildMoveCloud(const std::string& name, const Color& tint) {
 
 GameObject* BuildUpCloud() {
     GameObject* go = GameObject::Create("UpCloud");
-    Volume(go, {0, 0.5f, 0}, {6, 1, 6}, false);
+    // A volume, not a floor: a runner that steers onto the cloud is lifted, or falls through.
+    Volume(go, {0, 0.5f, 0}, {6, 1, 6});
     auto* controller = go->AddComponent<game::CloudController>();
     GameObject* cloud = Child(go, "Cloud");
     Show(cloud, CloudMesh("ElseFolder/UpCloud", 6, 6, kCloud, kCloudShade), CloudMaterial());

@@ -48,7 +48,12 @@ void TakeOff::DestroyCollider(const std::any&) {
     if (!isTrigger) engine::Destroy(&gameObject());
 }
 
-void TakeOff::OnTriggerEnter(engine::Collider& other) {
+void TakeOffVolume::OnTriggerEnter(engine::Collider& other) {
+    if (engine::Transform* point = transform().parent())
+        if (auto* takeOff = point->gameObject().GetComponent<TakeOff>()) takeOff->VolumeEntered(other);
+}
+
+void TakeOff::VolumeEntered(engine::Collider& other) {
     if (!isTrigger || !IsRunner(other)) return;
     isTrigger = false;
     switch (moveState) {
@@ -85,6 +90,8 @@ void BridgeScript::TriggerDownBridge(const std::any&) {
 
 // ---- Flag ----------------------------------------------------------------------------------
 
+TriggerFlagScript::AskInterstitial TriggerFlagScript::showInterstitial = &MediationAdManager::ShowInterstitial;
+
 void TriggerFlagScript::OnTriggerEnter(engine::Collider& other) {
     if (isTrigger || !IsRunner(other)) return;
     isTrigger = true;
@@ -95,7 +102,7 @@ void TriggerFlagScript::OnTriggerEnter(engine::Collider& other) {
 engine::Routine TriggerFlagScript::AskForInterstitial() {
     co_await engine::Wait(kAdDelay);
     MediationAdManager* ads = MediationAdManager::GetInstantiate();
-    if (ads && ads->isShowFlagAD) MediationAdManager::ShowInterstitial([] {}, kAdName, false);
+    if (ads && ads->isShowFlagAD) showInterstitial([] {}, kAdName, false);
 }
 
 // ---- Lava ----------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // only tells the runner where it is (a bus message) or decorates the way; what the runner does
 // then is its own business.
 #include <any>
+#include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -47,10 +49,22 @@ public:
     // The record of this take-off point; the volume is the object's first child.
     JumpTriggerData GetData() const;
     void DestroyCollider(const std::any& obj);
+    // Something entered the point's volume (on this object or on its volume child).
+    void VolumeEntered(engine::Collider& other);
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override { VolumeEntered(other); }
+};
+
+// On the take-off point's volume child, which the level sizes to the gap: passes what enters
+// on to the point.
+class TakeOffVolume : public engine::Component {
+public:
+    COMPONENT_CLONE(TakeOffVolume)
+
+protected:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
@@ -83,6 +97,10 @@ public:
 
     static constexpr float kAdDelay = 0.5f;
     static constexpr const char* kAdName = "TriggerFlag";
+    // Where the flag asks for its interstitial: the mediation manager's, or a test's stand-in.
+    using AskInterstitial = bool (*)(const std::function<void()>& callbackFunction, const std::string& adName,
+                                     bool FirstAppearanceAD);
+    static AskInterstitial showInterstitial;
 
     engine::Ref<engine::Animator> ani;
     bool isTrigger = false;

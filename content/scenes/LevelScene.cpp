@@ -76,7 +76,7 @@ GameObject* BuildMist() {
 // starts with one that reaches its first door 45 units on), and, on the way to Hell, the lava
 // sea far under the road.
 constexpr Vec3 kDestinyGateAt{0, 0, 25};
-constexpr float kLavaDepth = -40;
+constexpr float kLavaDepth = -22;
 
 void BuildRoadScenery() {
     auto& resources = engine::Engine::Get().resources();

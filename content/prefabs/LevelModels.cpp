@@ -380,8 +380,9 @@ GameObject* BuildDoor() {
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({0, 2.25f, 0}), kGold);
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({3.0f, 2.25f, 0}), kGold);
     b.Add(prim::Box({6.4f, 0.5f, 0.5f}), Trs({0, 4.6f, 0}), kCloud);
-    b.Add(prim::Box({2.6f, 0.7f, 0.1f}), Trs({-1.5f, 3.45f, -0.2f}), kSignBoard);
-    b.Add(prim::Box({2.6f, 0.7f, 0.1f}), Trs({1.5f, 3.45f, -0.2f}), kSignBoard);
+    // Each board carries the deed's title and, under it, its score.
+    b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({-1.5f, 3.15f, -0.2f}), kSignBoard);
+    b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({1.5f, 3.15f, -0.2f}), kSignBoard);
     Show(body, Finish(b, "ElseFolder/Door"));
     pair->entityDoor = &body->transform();
     for (int i = 0; i < 2; ++i) {
@@ -389,9 +390,12 @@ GameObject* BuildDoor() {
         doorObject->transform().SetLocalPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
         Volume(doorObject, {0, 1.5f, 0}, {2.8f, 3, 0.6f});
         auto* door = doorObject->AddComponent<game::DoorScript>();
-        door->titleText = Label(doorObject, "Text", {0, 3.45f, -0.3f}, 0.4f, Color::White());  // six characters fill the board
+        door->titleText = Label(doorObject, "Text", {0, 3.5f, -0.3f}, 0.4f, Color::White());  // six characters fill the board
+        door->scoreText = Label(doorObject, "Score", {0, 2.85f, -0.3f}, 0.55f, Color::White());
+        door->goodScoreColor = Mix(kSkyBlue, Color::White(), 0.25f);
+        door->badScoreColor = Mix(kHellRed, Color::White(), 0.2f);
         GameObject* picture = Child(doorObject, "Picture");
-        picture->transform().SetLocalPosition({0, 2.0f, -0.3f});
+        picture->transform().SetLocalPosition({0, 1.65f, -0.3f});
         auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
         sprite->size = {1.6f, 1.6f};
         door->RewardsSprite = sprite;

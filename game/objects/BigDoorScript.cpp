@@ -24,13 +24,10 @@ void BigDoorScript::RemapReferences(const engine::CloneMap& map) {
     map.Remap(showText);
 }
 
-bool BigDoorScript::HellBound() const {
-    return gameData->playerRoleModel.GetRoleDtat().levelTargetType == LevelTargetType::Hell;
-}
-
 void BigDoorScript::Start() {
     gameData = ModelManager::GetModel<GameDataModel>();
-    const bool hell = HellBound();
+    hellBound_ = gameData->playerRoleModel.GetRoleDtat().levelTargetType == LevelTargetType::Hell;
+    const bool hell = hellBound_;
     if (showText) showText->text = hell ? "请前往地狱" : "请前往天堂";
     if (doorMR) doorMR->SetSharedMaterial(hell ? dMaterial : aMaterial);
     if (auto& shown = hell ? dObject : aObject) shown->SetActive(true);
@@ -45,7 +42,7 @@ void BigDoorScript::Update() {
     if (!isKeyDown) return;
     if (!engine::Input::anyKey() && engine::Input::touchCount() == 0 && !engine::Input::GetMouseButton(0)) return;
     isKeyDown = false;
-    const bool hell = HellBound();
+    const bool hell = hellBound_;
     engine::GameObject* shown = (hell ? dObject : aObject).get();
     if (!shown || shown->transform().childCount() == 0) return;
     if (auto* figure = shown->transform().GetChild(0)->gameObject().GetComponent<engine::Animator>())
@@ -55,7 +52,7 @@ void BigDoorScript::Update() {
 void BigDoorScript::OnTriggerEnter(engine::Collider& other) {
     if (isTrigger || other.gameObject().tag() != "Player") return;
     isTrigger = true;
-    const bool hell = HellBound();
+    const bool hell = hellBound_;
     MsgManager::Invoke(MsgManagerType::ChangeSky, !hell);
     engine::GameObject* image = engine::GameObject::Find("LEVELIMAGE");
     if (image)

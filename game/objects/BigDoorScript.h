@@ -40,7 +40,7 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    bool HellBound() const;
+    bool hellBound_ = false;  // the role's target, read when the gate starts
 };
 
 }  // namespace game

@@ -22,6 +22,7 @@ void DoorScript::RemapReferences(const engine::CloneMap& map) {
     map.Remap(doorBase);
     map.Remap(titleText);
     map.Remap(RewardsSprite);
+    map.Remap(scoreText);
 }
 
 void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base) {
@@ -29,6 +30,10 @@ void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* ba
     doorData = data;
     doorBase = base;
     if (titleText) titleText->text = data.titleText;
+    if (scoreText) {
+        scoreText->text = (data.score >= 0 ? "+" : "") + std::to_string(data.score);
+        scoreText->color = data.score >= 0 ? goodScoreColor : badScoreColor;
+    }
     loadedSprite_ = data.spriteName.empty()
                         ? nullptr
                         : ResourcesManager::Load<engine::Sprite>(ResourcesType::Sprite, data.spriteName);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/level/GameSceneData.h"
 
@@ -39,10 +40,14 @@ public:
     engine::Ref<DoorBase> doorBase;
     engine::Ref<engine::TextMesh> titleText;           // the deed's title
     engine::Ref<engine::SpriteRenderer> RewardsSprite;  // the deed's picture
+    // The deed's score as the door shows it ("+15", "-15"), in the colour of its side; a
+    // model may leave it out.
+    engine::Ref<engine::TextMesh> scoreText;
+    engine::Color goodScoreColor = engine::Color::White(), badScoreColor = engine::Color::White();
     bool isTriggerEnter = false;
     bool isTriggerExit = false;
 
-    // Keeps the three values, shows the title and the picture "Sprite/<spriteName>".
+    // Keeps the three values, shows the title, the score and the picture "Sprite/<spriteName>".
     void SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base);
     // The record with the title and picture the door shows now.
     const DoorData& GetDoorData();

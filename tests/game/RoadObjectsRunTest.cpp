@@ -158,6 +158,10 @@ TEST_F(RoadRunTest, TheFirstDoorEnteredIsTheChoiceAndLeavingItHandsThePairOver) 
         pair->SetDoorBaseData(DeedPair());
         engine::Ref<GameObject> alive = go;
         engine::Transform* doors[2] = {&pair->doorScripts[0]->transform(), &pair->doorScripts[1]->transform()};
+        // Each door shows its deed's score in its side's colour.
+        EXPECT_EQ(pair->doorScripts[0]->scoreText->text, "+15");
+        EXPECT_EQ(pair->doorScripts[1]->scoreText->text, "-15");
+        EXPECT_NE(pair->doorScripts[0]->scoreText->color, pair->doorScripts[1]->scoreText->color);
         BusLog bus{Msg::DoorTriggerEnter, Msg::DoorTriggerExit};
         int scoreRead = 0;
         bus.onHeard = [&](const BusLog::Heard& h) {

@@ -502,17 +502,18 @@ std::shared_ptr<engine::Mesh> FigureMesh(const std::string& name, game::RoleType
     MeshBuilder b;
     b.Add(Lathe({{0.05f, 0}, {0.6f, 0.1f}, {0.55f, 0.9f}, {0.3f, 1.4f}, {0.05f, 1.5f}}, 10), Trs({0, 0, 0}), body);
     b.Add(prim::IcoSphere(0.42f, 1), Trs({0, 1.85f, 0}), Mix(body, Color::White(), 0.3f));
-    // Two dark eyes on the side that faces the runner.
-    b.Add(prim::IcoSphere(0.07f, 0), Trs({-0.15f, 1.92f, -0.38f}), kInk);
-    b.Add(prim::IcoSphere(0.07f, 0), Trs({0.15f, 1.92f, -0.38f}), kInk);
+    // Two dark eyes on its forward side: levels turn a figure to face the runner, and a pacing
+    // figure looks where it walks.
+    b.Add(prim::IcoSphere(0.07f, 0), Trs({-0.15f, 1.92f, 0.38f}), kInk);
+    b.Add(prim::IcoSphere(0.07f, 0), Trs({0.15f, 1.92f, 0.38f}), kInk);
     if (type == game::RoleType::AngelRole) {
         b.Add(prim::Torus(0.3f, 0.05f, 16, 6), Trs({0, 2.45f, 0}), kGold);
-        b.Add(prim::Box({0.7f, 0.5f, 0.08f}), Trs({-0.55f, 1.15f, 0.25f}, {0, -30, 25}), kFeatherShade);
-        b.Add(prim::Box({0.7f, 0.5f, 0.08f}), Trs({0.55f, 1.15f, 0.25f}, {0, 30, -25}), kFeatherShade);
+        b.Add(prim::Box({0.7f, 0.5f, 0.08f}), Trs({-0.55f, 1.15f, -0.25f}, {0, 30, 25}), kFeatherShade);
+        b.Add(prim::Box({0.7f, 0.5f, 0.08f}), Trs({0.55f, 1.15f, -0.25f}, {0, -30, -25}), kFeatherShade);
     } else if (type == game::RoleType::DevilRole) {
         b.Add(prim::Cone(0.1f, 0.4f, 6), Trs({-0.22f, 2.3f, 0}, {0, 0, 20}), kViolet);
         b.Add(prim::Cone(0.1f, 0.4f, 6), Trs({0.22f, 2.3f, 0}, {0, 0, -20}), kViolet);
-        b.Add(prim::Cone(0.06f, 0.5f, 5), Trs({0, 0.4f, 0.6f}, {-60, 0, 0}), kViolet);  // the tail
+        b.Add(prim::Cone(0.06f, 0.5f, 5), Trs({0, 0.4f, -0.6f}, {60, 0, 0}), kViolet);  // the tail
     } else {
         b.Add(prim::Torus(0.22f, 0.06f, 12, 6), Trs({0, 2.4f, 0}, {90, 0, 0}), kViolet);
     }
@@ -607,6 +608,7 @@ GameObject* BuildGateDecoration(GameObject* gate, bool angel) {
     const game::RoleType type = angel ? game::RoleType::AngelRole : game::RoleType::DevilRole;
     GameObject* holder = Child(deco, "Figure");
     holder->transform().SetLocalPosition({0, 6.9f, 0.2f});
+    holder->transform().SetLocalEulerAngles({0, 180, 0});  // facing the runner coming up the road
     auto* animator = holder->AddComponent<engine::Animator>();
     animator->controller = GateFigureController(angel);
     GameObject* body = Child(holder, "Body");
@@ -703,25 +705,25 @@ GameObject* BuildColumn() {
 }
 
 // A round pig: pink for the angel pig with a halo and little wings, dark red for the devil
-// pig with horns. Feet at the origin.
+// pig with horns. Feet at the origin, snout forward (the column turns it to the runner).
 GameObject* BuildPig(const std::string& name, bool angel) {
     GameObject* go = GameObject::Create(name);
     const Color skin = angel ? kBlush : Mix(kBlood, kViolet, 0.25f);
     const Color snout = Mix(skin, Color::White(), 0.35f);
     MeshBuilder b;
     b.Add(prim::IcoSphere(0.6f, 1), Trs({0, 0.65f, 0}, {0, 0, 0}, {1, 0.9f, 1.2f}), skin);
-    b.Add(prim::Cylinder(0.22f, 0.16f, 10), Trs({0, 0.7f, -0.74f}, {90, 0, 0}), snout);
-    b.Add(prim::IcoSphere(0.06f, 0), Trs({-0.22f, 0.95f, -0.6f}), kInk);
-    b.Add(prim::IcoSphere(0.06f, 0), Trs({0.22f, 0.95f, -0.6f}), kInk);
+    b.Add(prim::Cylinder(0.22f, 0.16f, 10), Trs({0, 0.7f, 0.74f}, {90, 0, 0}), snout);
+    b.Add(prim::IcoSphere(0.06f, 0), Trs({-0.22f, 0.95f, 0.6f}), kInk);
+    b.Add(prim::IcoSphere(0.06f, 0), Trs({0.22f, 0.95f, 0.6f}), kInk);
     for (float x : {-0.3f, 0.3f})
         for (float z : {-0.35f, 0.35f}) b.Add(prim::Cylinder(0.12f, 0.3f, 6), Trs({x, 0.15f, z}), Scale(skin, 0.8f));
     if (angel) {
         b.Add(prim::Torus(0.28f, 0.05f, 14, 6), Trs({0, 1.35f, 0}), kGold);
-        b.Add(prim::Box({0.5f, 0.35f, 0.06f}), Trs({-0.55f, 0.9f, 0.2f}, {0, -30, 25}), kFeather);
-        b.Add(prim::Box({0.5f, 0.35f, 0.06f}), Trs({0.55f, 0.9f, 0.2f}, {0, 30, -25}), kFeather);
+        b.Add(prim::Box({0.5f, 0.35f, 0.06f}), Trs({-0.55f, 0.9f, -0.2f}, {0, 30, 25}), kFeather);
+        b.Add(prim::Box({0.5f, 0.35f, 0.06f}), Trs({0.55f, 0.9f, -0.2f}, {0, -30, -25}), kFeather);
     } else {
-        b.Add(prim::Cone(0.1f, 0.35f, 6), Trs({-0.25f, 1.2f, -0.2f}, {0, 0, 20}), kVioletDeep);
-        b.Add(prim::Cone(0.1f, 0.35f, 6), Trs({0.25f, 1.2f, -0.2f}, {0, 0, -20}), kVioletDeep);
+        b.Add(prim::Cone(0.1f, 0.35f, 6), Trs({-0.25f, 1.2f, 0.2f}, {0, 0, 20}), kVioletDeep);
+        b.Add(prim::Cone(0.1f, 0.35f, 6), Trs({0.25f, 1.2f, 0.2f}, {0, 0, -20}), kVioletDeep);
     }
     Show(Child(go, "Body"), SharedMesh("ElseFolder/" + name, [&] { return Finish(b, "ElseFolder/" + name); }));
     go->transform().SetLocalScale({1.3f, 1.3f, 1.3f});

@@ -84,11 +84,12 @@ void BuildRoadShowcase() {
     Gate({-4.6f, 0, 34}, true);
     Gate({4.6f, 0, 34}, false);
     Doors({0, 0, 22});
-    Place("DevilRole", {-4, 0, 12});
-    Place("AngelRole", {0, 0, 12});
-    Place("QuestionRole", {4, 0, 12});
+    // Turned to the camera, as the levels turn them to the runner.
+    Place("DevilRole", {-4, 0, 12}, 180);
+    Place("AngelRole", {0, 0, 12}, 180);
+    Place("QuestionRole", {4, 0, 12}, 180);
     Place("Column", {-4.5f, 0, 3}, 180);
-    Place("AnglePig", {-1.3f, 0, 1});
+    Place("AnglePig", {-1.3f, 0, 1}, 180);
     GameObject* flag = Place("Flag", {3.5f, 0, 4});
     flag->transform().SetLocalScale({0.6f, 1, 1});
     flag->GetComponent<game::TriggerFlagScript>()->ani->SetBool("UpFlag", true);

@@ -239,9 +239,12 @@ std::shared_ptr<engine::Material> RoadMaterial(const std::string& name, const Co
 GameObject* BuildJumpTrigger() {
     GameObject* go = GameObject::Create("JumpTrigger");
     go->AddComponent<game::TakeOff>();
-    // The volume is the first child: the level sizes it to the gap it guards.
+    // The volume is the first child, a unit box that the level places and scales to the gap
+    // it guards (a level's "szieTransform"); as built it spans the road, 3 units up.
     GameObject* volume = Child(go, "Volume");
-    Volume(volume, {0, 1.5f, 0}, {6, 3, 1});
+    Volume(volume, {0, 0, 0}, {1, 1, 1});
+    volume->transform().SetLocalPosition({0, 1.5f, 0});
+    volume->transform().SetLocalScale({6, 3, 1});
     volume->AddComponent<game::TakeOffVolume>();
     return go;
 }

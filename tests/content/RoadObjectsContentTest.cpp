@@ -134,6 +134,19 @@ TEST_F(RoadObjectsContentTest, EveryObjectOfEveryLevelAnswersTheRunner) {
             EXPECT_EQ(told.count, static_cast<int>(turns.size())) << "turns";
         }
         {
+            // A runner keeping to a bridge's plank never meets the drops beside it.
+            Tally drops({Msg::TriggerFallState});
+            for (auto* bridge : All<game::BridgeScript>()) {
+                engine::Transform& t = bridge->transform();
+                for (float along = -9; along <= 9; along += 1) {
+                    runner->transform().SetPosition(t.position() + along * t.forward());
+                    Frames(1, 0.02);
+                }
+                Away(runner);
+            }
+            EXPECT_EQ(drops.count, 0) << "drops beside the bridge";
+        }
+        {
             int moving = 0;
             Tally told({Msg::TriggerJumpState, Msg::TriggerAngelSkyState, Msg::TriggerFallState});
             for (auto* point : All<game::TakeOff>()) {

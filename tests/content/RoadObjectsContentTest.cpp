@@ -151,8 +151,11 @@ TEST_F(RoadObjectsContentTest, EveryObjectOfEveryLevelAnswersTheRunner) {
             Tally told({Msg::TriggerJumpState, Msg::TriggerAngelSkyState, Msg::TriggerFallState});
             for (auto* point : All<game::TakeOff>()) {
                 if (point->moveState != game::MoveState::Ground) ++moving;
+                // On the road, where a runner's feet are, through the middle of the volume.
                 engine::Transform& volume = *point->transform().GetChild(0);
-                PassThrough(runner, volume.position(), volume.forward());
+                Vec3 feet = volume.position();
+                feet.y = point->transform().position().y;
+                PassThrough(runner, feet, volume.forward());
                 EXPECT_FALSE(point->isTrigger);
             }
             EXPECT_EQ(told.count, moving) << "take-off points";

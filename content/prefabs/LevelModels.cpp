@@ -15,7 +15,7 @@
 #include "content/Content.h"
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
@@ -124,10 +124,6 @@ using PoseFunction = PropPose (*)(std::string_view state, float normalizedTime, 
 class PropPoser : public engine::Component {
 public:
     COMPONENT_CLONE(PropPoser)
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(animator);
-        map.Remap(target);
-    }
 
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Transform> target;

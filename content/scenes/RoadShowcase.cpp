@@ -5,7 +5,7 @@
 // `--scene "Road Showcase" --screenshot road.png@1.5`.
 #include "content/Content.h"
 #include "content/art/Sky.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"

@@ -1,6 +1,6 @@
 #include "game/objects/BigDoorScript.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -16,13 +16,6 @@
 #include "game/player/GameDataModel.h"
 
 namespace game {
-
-void BigDoorScript::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(aObject);
-    map.Remap(dObject);
-    map.Remap(doorMR);
-    map.Remap(showText);
-}
 
 void BigDoorScript::Start() {
     gameData = ModelManager::GetModel<GameDataModel>();

@@ -21,7 +21,6 @@ class GameDataModel;
 class BigDoorScript : public engine::Component {
 public:
     COMPONENT_CLONE(BigDoorScript)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     static constexpr const char* kHeavenColor = "#51BBFF";
     static constexpr const char* kHellColor = "#FF5157";

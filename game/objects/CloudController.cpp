@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
@@ -12,11 +12,6 @@
 #include "game/player/PlayerModel.h"
 
 namespace game {
-
-void CloudController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(cloudObject);
-    map.Remap(cloudUpPostiion);
-}
 
 void CloudController::Awake() { playerModel = ModelManager::GetModel<PlayerModel>(); }
 

@@ -15,7 +15,6 @@ class PlayerModel;
 class CloudController : public engine::Component {
 public:
     COMPONENT_CLONE(CloudController)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     static constexpr float kRiseSpeed = 9.9853f;   // units per second
     static constexpr int kLiftFrom = 51;           // fractions from here up ride the cloud

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,13 +12,6 @@
 #include "game/level/GameSceneDataManager.h"
 
 namespace game {
-
-void ColumnScript::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(mr);
-    map.Remap(tsPag);
-    map.Remap(emPag);
-    map.Remap(showNumberText);
-}
 
 void ColumnScript::Awake() {
     if (engine::Engine::Get().activeScene().name() == "temp Player Game Scene") {

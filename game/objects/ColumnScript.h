@@ -20,7 +20,6 @@ namespace game {
 class ColumnScript : public engine::Component {
 public:
     COMPONENT_CLONE(ColumnScript)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     static constexpr int kLowest = 20, kHighest = 60;
     static constexpr float kCountRate = 50;        // units of the number per second

@@ -1,6 +1,6 @@
 #include "game/objects/DevilRoleController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/haptics/Haptics.h"
@@ -10,12 +10,6 @@
 #include "game/frame/VibrateClassScript.h"
 
 namespace game {
-
-void DevilRoleController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(roleTrans);
-    map.Remap(TextTrans);
-    map.Remap(cameraTrann);
-}
 
 void DevilRoleController::SetData(const DevilRoleData& data) {
     devilRoleState = data.devilRoleState;

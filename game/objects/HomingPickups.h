@@ -32,7 +32,6 @@ void Step(engine::Transform& self, const engine::Transform& player, float& speed
 class RewardItemsScript : public engine::Component {
 public:
     COMPONENT_CLONE(RewardItemsScript)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(player); }
 
     static constexpr float kBurstScale = 2;
     static constexpr float kBurstSeconds = 1.5f;
@@ -58,7 +57,6 @@ private:
 class AttractiveForce : public engine::Component {
 public:
     COMPONENT_CLONE(AttractiveForce)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(player); }
 
     engine::Ref<engine::Transform> player;
     float speed = homing::kStartSpeed;

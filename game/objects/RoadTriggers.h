@@ -14,7 +14,6 @@
 #include "engine/routine/Routine.h"
 #include "game/level/GameSceneData.h"
 
-
 namespace game {
 
 // Publishes TriggerTurnACorner with itself (the runner reads the direction and the next
@@ -22,7 +21,6 @@ namespace game {
 class TurnACorner : public engine::Component {
 public:
     COMPONENT_CLONE(TurnACorner)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(nextRoadOrigin); }
 
     TurningDirection turningDirection = TurningDirection::Left;
     engine::Ref<engine::Transform> nextRoadOrigin;  // start and heading of the road after the turn
@@ -74,7 +72,6 @@ protected:
 class BridgeScript : public engine::Component {
 public:
     COMPONENT_CLONE(BridgeScript)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(box); }
 
     engine::Ref<engine::BoxCollider> box;  // the solid deck
     bool isTrigger = false;
@@ -93,7 +90,6 @@ protected:
 class TriggerFlagScript : public engine::Component {
 public:
     COMPONENT_CLONE(TriggerFlagScript)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(ani); }
 
     static constexpr float kAdDelay = 0.5f;
     static constexpr const char* kAdName = "TriggerFlag";
@@ -116,7 +112,6 @@ private:
 class YanJiangGenSuo : public engine::Component {
 public:
     COMPONENT_CLONE(YanJiangGenSuo)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(player); }
 
     engine::Ref<engine::Transform> player;
 

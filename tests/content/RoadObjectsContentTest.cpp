@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterMotion.h"
 #include "game/frame/EngineModules.h"

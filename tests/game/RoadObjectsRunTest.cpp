@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputBackend.h"
 #include "engine/physics/CharacterMotion.h"

@@ -12,7 +12,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/resources/Resources.h"
+#include "game/frame/DebugConsole.h"
 #include "game/frame/ModelManager.h"
+#include "game/frame/ResourcesManager.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerController.h"
@@ -97,6 +99,7 @@ void BuildLevelScene() {
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>()->farClipPlane = 400;
     cam->transform().SetPosition({0, 5.5f, -8});
+    AddLevelHeightFog(*cam);
 
     auto* light = GameObject::Create("Directional Light");
     light->AddComponent<engine::Light>()->intensity = 0.65f;
@@ -131,6 +134,12 @@ void BuildLevelScene() {
     controller->CM_Vcam4 = shots[3];
 
     BuildRoadScenery();
+
+    // The development build's debug panel belongs to the level scene.
+    if (game::DebugTools::enabled) {
+        if (auto prefab = game::ResourcesManager::Load<engine::Prefab>(game::ResourcesType::UI, "DEBUG_PANEL"))
+            engine::Instantiate(*prefab)->SetName("DEBUG_PANEL");
+    }
 
     // Last, so the level it builds finds the player and the rig in place.
     GameObject::Create("Player Game Scene")->AddComponent<game::MainGameSceneScript>();

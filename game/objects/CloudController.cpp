@@ -1,5 +1,6 @@
 #include "game/objects/CloudController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/runtime/Engine.h"
@@ -26,7 +27,8 @@ void CloudController::SetData(const UpCloudData& upCloudData) {
 }
 
 float CloudController::RiseSeconds() const {
-    return (cloudUpPostiion->position().y - cloudObject->position().y) / kRiseSpeed;
+    // A marker placed below the cloud makes no lift downward; the tweens take no negative time.
+    return std::max(0.0f, (cloudUpPostiion->position().y - cloudObject->position().y) / kRiseSpeed);
 }
 
 void CloudController::OnTriggerEnter(engine::Collider& other) {

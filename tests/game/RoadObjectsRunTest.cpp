@@ -686,4 +686,38 @@ TEST_F(RoadRunTest, AMagnetDrawsAWingToTheRunnerAtUpToAHundred) {
     EXPECT_LT(glm::distance(wing->transform().position(), Vec3(0, 1, 0)), 1e-3);  // arrived, one unit up
 }
 
+// ---- Frame time ----------------------------------------------------------------------------
+
+TEST_F(RoadRunTest, CountdownsAndChasesKeepTheirTimingWhateverTheFrameTime) {
+    for (double dt : {0.008, 0.016, 0.033}) {
+        SCOPED_TRACE(dt);
+        GameObject* runner = Runner({0, 0, 0});
+        GameObject* go = Make("Column", {0, 0, 20});
+        Frames(1, dt);
+        auto* column = go->GetComponent<game::ColumnScript>();
+        column->_number = 45;
+        engine::Ref<GameObject> standing = go;
+        GameObject* far = Make("Cake", {0, 1, 5000});
+        auto* chase = far->AddComponent<game::RewardItemsScript>();
+        chase->Init(&runner->transform(), nullptr, 8);
+        column->isDown = true;
+        double t = 0;
+        while (standing && t < 2) {
+            Frames(1, dt);
+            t += dt;
+        }
+        EXPECT_NEAR(t, 0.9, dt + 1e-6) << "45 counted down at 50 a second";
+        while (t < 2.5) {
+            Frames(1, dt);
+            t += dt;
+        }
+        // 10, then 20 a second faster from 0.5 s on: 50 at 2.5 s.
+        EXPECT_NEAR(chase->speed, 50, 20 * dt + 0.5) << "the chase's speed";
+        EXPECT_NEAR(5000 - far->transform().position().z, 10 * 0.5 + (10 + 50) / 2.0 * 2.0, 60 * dt + 1) << "its way";
+        engine::Destroy(runner);
+        engine::Destroy(far);
+        Frames(1, dt);
+    }
+}
+
 }  // namespace

@@ -319,6 +319,8 @@ GameObject* BuildMoveCloud(const std::string& name, const Color& tint) {
     return go;
 }
 
+std::shared_ptr<engine::Sprite> SoftDot();
+
 GameObject* BuildUpCloud() {
     GameObject* go = GameObject::Create("UpCloud");
     // A volume, not a floor: a runner that steers onto the cloud is lifted, or falls through.
@@ -328,6 +330,22 @@ GameObject* BuildUpCloud() {
     Show(cloud, CloudMesh("ElseFolder/UpCloud", 6, 6, kCloud, kCloudShade), CloudMaterial());
     controller->cloudObject = &cloud->transform();
     controller->cloudUpPostiion = &Child(go, "CloudUpPosition")->transform();
+    // Gold motes drifting up off the cloud say what it is for; they rise with it.
+    auto* motes = Child(cloud, "Motes")->AddComponent<engine::ParticleEffect>();
+    motes->shape.type = engine::ParticleEffect::ShapeType::Box;
+    motes->shape.scale = {5, 5, 0.3f};  // flat once turned: 5 by 5 across the cloud
+    motes->shape.rotation = {-90, 0, 0};  // emitting along the shape's +z: up
+    motes->startLifetime = engine::FloatRange(1.2f, 2.0f);
+    motes->startSpeed = engine::FloatRange(1.0f, 2.0f);
+    motes->startSize = engine::FloatRange(0.45f, 0.8f);
+    motes->startColor = engine::ColorRange(kGoldDeep, kGold);
+    motes->rateOverTime = 16;
+    motes->maxParticles = 40;
+    motes->simulationSpace = engine::ParticleEffect::SimulationSpace::Local;
+    auto material = std::make_shared<engine::Material>("UpCloudMotes", "Particles/Alpha");
+    material->blend = engine::BlendMode::Alpha;
+    material->SetTexture("_MainTex", SoftDot());
+    motes->SetSharedMaterial(material);
     return go;
 }
 

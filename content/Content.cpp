@@ -23,6 +23,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterBuildScenes(engine);
     RegisterLevelPreview(engine);
     RegisterArtShowcase(engine);
+    RegisterRoadShowcase(engine);
 }
 
 }  // namespace content

@@ -37,6 +37,8 @@ void RegisterDebugPanel(engine::Engine& engine);
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.
 void RegisterArtShowcase(engine::Engine& engine);
+// "Road Showcase": the road's objects side by side.
+void RegisterRoadShowcase(engine::Engine& engine);
 
 // The name of the scene the app opens first.
 inline constexpr const char* kFirstScene = "StartScene";

@@ -9,6 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/level/MainGameSceneScript.h"
+#include "game/frame/ModelManager.h"
+#include "game/player/GameDataModel.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerModel.h"
 
 namespace app {
 namespace {
@@ -44,6 +48,27 @@ nlohmann::json LevelSummary(engine::Engine& engine) {
     }
     return nullptr;
 }
+
+// The run of the level being played: where the runner is in its movement, its score, how far
+// it has run, the doors it passed in order, the coins of this level and whether it fell.
+nlohmann::json RunSummary(engine::Engine& engine) {
+    for (const auto& object : engine.objects()) {
+        auto* runner = object->GetComponent<game::PlayerController>();
+        if (!runner || !runner->playerModel || !runner->gameData) continue;
+        const game::RunLog& log = runner->runLog();
+        nlohmann::json doors = nlohmann::json::array();
+        for (const auto& door : log.doors)
+            doors.push_back({{"name", door.name}, {"side", door.good ? "good" : "bad"}, {"time", door.time}});
+        return {{"state", std::string(game::PlayerMoveStateName(runner->playerMoveState))},
+                {"fraction", runner->playerModel->GetFraction()},
+                {"distance", log.distance},
+                {"doors", doors},
+                {"angel_coins", runner->gameData->TempAngelCoin()},
+                {"devil_coins", runner->gameData->TempDevilCoin()},
+                {"failed", log.failed}};
+    }
+    return nullptr;
+}
 }  // namespace
 
 bool RunReport::Write(const std::string& path, engine::Engine& engine, double wallSeconds) const {
@@ -57,6 +82,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["cpu_frame_ms"] = {{"median", Percentile(frameMs_, 0.5)}, {"p99", Percentile(frameMs_, 0.99)}};
     r["objects"] = engine.objects().size();
     if (auto level = LevelSummary(engine); !level.is_null()) r["level"] = level;
+    if (auto run = RunSummary(engine); !run.is_null()) r["run"] = run;
     auto maximum = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     r["rendered_frames"] = drawCalls_.size();
     r["draw_calls"] = {{"median", Percentile(drawCalls_, 0.5)}, {"max", maximum(drawCalls_)}};

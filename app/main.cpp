@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
 
         FramePacer pacer;
         app::TapPlan taps(o.taps);
+        app::DragPlan drags(o.drags);
         auto frameStart = std::chrono::steady_clock::now();
         while (!ShouldStop(o, engine, shots)) {
             if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
             frameStart = t0;
             taps.BeforeFrame(engine.clock().unscaledTime);
+            drags.BeforeFrame(engine.clock().unscaledTime);
             engine.Tick(dt);
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());

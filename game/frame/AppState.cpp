@@ -10,6 +10,7 @@
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/SceneLevelManager.h"
 #include "game/frame/SROptions.h"
+#include "game/player/PlayerSpeed.h"
 #include "game/frame/UIManager.h"
 #include "game/frame/VibrateClassScript.h"
 #include "game/services/NativeAds.h"
@@ -31,6 +32,7 @@ void ResetAppState() {
     AudioMrg::ResetStatics();
     VibrateClassScript::ResetStatics();
     SROptions::ResetStatics();
+    PlayerSpeed::ResetStatics();
     ExitView::IsShowing = false;
     ExitView::tmpTimeScale = 1;
     engine::Haptics::Reset();

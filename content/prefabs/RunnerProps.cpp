@@ -1,10 +1,14 @@
 #include "content/prefabs/RunnerProps.h"
 
+#include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
 #include "content/art/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 
 namespace content {
@@ -67,6 +71,30 @@ GameObject* BuildGlow(const char* name, const Color& from, const Color& to, bool
     return go;
 }
 
+// A plump pink heart over the kiss, in a shower of pink motes.
+GameObject* BuildHeart() {
+    GameObject* go = BuildBurst({"Heart_FX", Rgb(0xFF5C8A), Rgb(0xFFB3C7), 40, 2, 0.25f, 2.0f, -0.15f});
+    static const auto mesh = [] {
+        namespace prim = engine::primitives;
+        const Color pink = Rgb(0xFF3D7A);
+        MeshBuilder b;
+        b.Add(prim::IcoSphere(0.3f, 1), Trs({-0.22f, 0.12f, 0}, {0, 0, 0}, {1, 1, 0.6f}), pink);
+        b.Add(prim::IcoSphere(0.3f, 1), Trs({0.22f, 0.12f, 0}, {0, 0, 0}, {1, 1, 0.6f}), pink);
+        b.Add(prim::Cone(0.46f, 0.6f, 10), Trs({0, -0.2f, 0}, {180, 0, 0}, {1, 1, 0.55f}), pink);
+        return Finish(b, "FX/Heart_FX", 0.01f);
+    }();
+    static const auto material = [] {
+        auto m = std::make_shared<engine::Material>("Heart", kUnlitShader);
+        m->SetColor("_Color", Color::White());
+        return m;
+    }();
+    GameObject* heart = GameObject::Create("Heart", &go->transform());
+    auto* r = heart->AddComponent<engine::MeshRenderer>();
+    r->mesh = mesh;
+    r->SetSharedMaterial(material);
+    return go;
+}
+
 }  // namespace
 
 GameObject* BuildRunnerEffect(RunnerEffect kind, engine::Transform* parent) {
@@ -97,13 +125,13 @@ void RegisterRunnerProps(engine::Engine& engine) {
         look.shirt = Rgb(0xFF5C8A);
         look.trousers = Rgb(0xB3202E);
         look.hairStyle = HairStyle::Bun;
-        GameObject* woman = BuildRunner(look);
+        // The level places the root at its own scale; the figure inside stands as tall as the runner.
+        GameObject* root = GameObject::Create("nv");
+        GameObject* woman = BuildRunner(look, &root->transform());
         woman->transform().SetLocalScale({2.8f, 2.8f, 2.8f});
-        return woman;
+        return root;
     });
-    res.RegisterPrefab("FX/Eat_FX", [] { return BuildBurst({"Eat_FX", kEmber, kEmberGlow, 30, 5, 0.3f, 0.8f, 0.4f}); });
-    res.RegisterPrefab("FX/Money_FX", [] { return BuildBurst({"Money_FX", kGold, kGoldDeep, 30, 6, 0.3f, 0.9f, 0.5f}); });
-    res.RegisterPrefab("FX/Heart_FX", [] { return BuildBurst({"Heart_FX", Rgb(0xFF5C8A), Rgb(0xFFB3C7), 40, 2, 0.5f, 2.0f, -0.15f}); });
+    res.RegisterPrefab("FX/Heart_FX", BuildHeart);
 }
 
 }  // namespace content

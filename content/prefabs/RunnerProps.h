@@ -1,7 +1,7 @@
 #pragma once
 // What the runner's own scenes bring onto the road: the woman of the lust door ("ElseFolder/nv")
-// and the bursts of the door scenes ("FX/Eat_FX", "FX/Money_FX", "FX/Heart_FX"), and the
-// runner's glow and sparkle effects, built into the level scene.
+// and the heart over the kiss ("FX/Heart_FX"), and the runner's glow and sparkle effects, built
+// into the level scene.
 #include "engine/core/Math.h"
 
 namespace engine {

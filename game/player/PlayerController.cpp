@@ -212,14 +212,38 @@ void PlayerController::MoveStateUpdate() {
             if (movement) movement->Move({0, 0, 0});
             break;
         case PlayerMoveState::正常路面移动: NormalRoadMove(); break;
-        case PlayerMoveState::跳过悬崖: JumpCliffMove(); break;
-        case PlayerMoveState::行走云朵: CloudWalkMove(); break;
-        case PlayerMoveState::必然下落: CertainFallMove(); break;
-        case PlayerMoveState::独木桥: PlankBridgeMove(); break;
+        case PlayerMoveState::跳过悬崖:
+        case PlayerMoveState::行走云朵:
+        case PlayerMoveState::必然下落:
+        case PlayerMoveState::独木桥: StepPerFrameState(); return;
         case PlayerMoveState::上升云朵:
         case PlayerMoveState::上楼:
         case PlayerMoveState::下楼:
         case PlayerMoveState::楼梯踩空: break;  // the stairs are the end of the run's business
+    }
+    clockState_ = playerMoveState;
+}
+
+// Steps of 1/60 s for the states that move by the frame: none in a short frame, several in a
+// long one. A state entered afresh starts its clock from zero; a step that changes the state
+// hands the rest of the frame on.
+void PlayerController::StepPerFrameState() {
+    const PlayerMoveState state = playerMoveState;
+    if (clockState_ != state) {
+        clockState_ = state;
+        referenceClock_ = 0;
+    }
+    referenceClock_ += engine::Time::deltaTime();
+    constexpr float kDue = kReferenceFrame - 1e-6f;  // a frame of 1/60 s in float
+    while (referenceClock_ >= kDue && playerMoveState == state) {
+        referenceClock_ -= kReferenceFrame;
+        switch (state) {
+            case PlayerMoveState::跳过悬崖: JumpCliffMove(); break;
+            case PlayerMoveState::行走云朵: CloudWalkMove(); break;
+            case PlayerMoveState::必然下落: CertainFallMove(); break;
+            case PlayerMoveState::独木桥: PlankBridgeMove(); break;
+            default: return;
+        }
     }
 }
 

@@ -16,10 +16,11 @@
 // (the movement states), PlayerReactions.cpp (what road objects do to the run),
 // PlayerLook.cpp (model, wings, tint, run style, spin, numbers) and PlayerCamera.cpp (rig).
 //
-// Amounts that the game gives per frame (a cloud walk's 12 units, a jump's 2.5 %) are amounts
-// per frame of 1/60 s: at other frame times they are scaled to the frame's length, so a run
-// plays out the same at any frame rate, and moves longer than a trigger's depth are cut into
-// short steps with the triggers checked after each (MoveSwept).
+// The states that the game moves by a fixed amount per frame (a jump's 2.5 %, a cloud walk's 12
+// units, the fall, the plank) step on a clock of their own at 60 steps a second, whatever the
+// frame time, so a run follows the same path at any frame rate (StepPerFrameState); and moves
+// longer than a trigger's depth are cut into short steps with the triggers checked after each
+// (MoveSwept), so none is skipped.
 #include <any>
 #include <cstdint>
 #include <string>
@@ -205,6 +206,7 @@ private:
     void FirstTouch();
     void InputController();
     void MoveStateUpdate();
+    void StepPerFrameState();
     void TurnACornerUpdate();
     void ChuFaXiaLuo();
     void ScopeLimitation();
@@ -240,6 +242,8 @@ private:
     void Subscribe(bool on);
 
     RunLog runLog_;
+    float referenceClock_ = 0;  // time not yet stepped by a per-frame state
+    PlayerMoveState clockState_ = PlayerMoveState::等待;
     engine::Vec3 lastPosition_{0, 0, 0};
     bool subscribed_ = false;
     bool gameOverPending_ = false;

@@ -43,42 +43,41 @@ void PlayerController::NormalRoadMove() {
     MoveSwept(moveDirection * dt);
 }
 
-// Every amount here is per frame of 1/60 s, scaled to this frame's length.
+// One step of 1/60 s each: 2.5 % of the jump forward, up until halfway and down after.
 void PlayerController::JumpCliffMove() {
-    const float k = FrameScale();
     const float s = playerSpeed->speed;
-    transform().Translate({0, 0, s * 0.025f * jumpTime * k}, engine::Space::Self);
+    transform().Translate({0, 0, s * 0.025f * jumpTime}, engine::Space::Self);
     if (JumpProgress() >= 0.5f) {
-        transform().Translate({0, -s * 0.01f * jumpTime * k, 0}, engine::Space::Self);
+        transform().Translate({0, -s * 0.01f * jumpTime, 0}, engine::Space::Self);
         engine::Vec3 p = transform().position();
         if (p.y < move_OriginPoint.y) {
             p.y = move_OriginPoint.y;
             transform().SetPosition(p);
         }
     } else {
-        transform().Translate({0, s * 0.008f * jumpTime * k, 0}, engine::Space::Self);
+        transform().Translate({0, s * 0.008f * jumpTime, 0}, engine::Space::Self);
     }
     if (JumpProgress() >= 0.9f) {
         CrossFade(kLanding, 0.05f);
         moveState = MoveState::Ground;
         playerMoveState = PlayerMoveState::正常路面移动;
     }
-    transform().Translate({H_Control * -0.01f * k, 0, 0}, engine::Space::Self);
+    transform().Translate({H_Control * -0.01f, 0, 0}, engine::Space::Self);
 }
 
-// Twelve units per frame of 1/60 s: the clouds carry the runner across in a few frames.
+// Twelve units a step: the clouds carry the runner across in a few frames.
 void PlayerController::CloudWalkMove() {
     if (JumpProgress() >= 0.9f) {
         moveState = MoveState::Ground;
         playerMoveState = PlayerMoveState::正常路面移动;
     }
     moveDirection = transform().TransformDirection({H_Control * -15, 0, 26});
-    MoveSwept(transform().forward() * playerSpeed->speed * FrameScale());
+    MoveSwept(transform().forward() * playerSpeed->speed);
 }
 
-// The fall goes down, `speed` units per frame of 1/60 s, until ground is under the feet.
+// The fall goes down, `speed` units a step, until ground is under the feet.
 void PlayerController::CertainFallMove() {
-    MoveSwept(-transform().up() * playerSpeed->speed * FrameScale());
+    MoveSwept(-transform().up() * playerSpeed->speed);
     if (playerMoveState != PlayerMoveState::必然下落) return;  // a volume on the way took over
     if (!engine::Physics::Raycast(transform().position(), -transform().up(), 1, groundLayerMask,
                                   engine::QueryTriggerInteraction::Ignore))
@@ -100,14 +99,14 @@ void PlayerController::PlankBridgeMove() {
         return;
     }
     if (playerTrans) {
-        playerTrans->Rotate({0, 0, H_Control * 30 * engine::Time::deltaTime()}, engine::Space::Self);
+        playerTrans->Rotate({0, 0, H_Control * 30 * kReferenceFrame}, engine::Space::Self);
         const float tilt = glm::degrees(std::acos(std::clamp(glm::dot(transform().up(), playerTrans->up()), -1.0f, 1.0f)));
         if (tilt >= 60) {
             LeavePlank();  // tipped off
             return;
         }
     }
-    MoveSwept(transform().forward() * FrameScale());
+    MoveSwept(transform().forward());
 }
 
 void PlayerController::LeavePlank() {

@@ -46,7 +46,7 @@ void PlayerWingObject::SetActive(bool value, bool isAni) {
             item->SetActive(true);
             t.SetLocalScale({0, 0, 0});
             engine::tween::DOScale(t, 1.0f, kAnimationSeconds);
-        } else {
+        } else if (item->activeSelf()) {
             engine::tween::DOKill(t);
             // A show that comes during the shrink wins: the visibility is read at the end.
             engine::tween::DOScale(t, 0.0f, kAnimationSeconds).OnComplete([this, item] {

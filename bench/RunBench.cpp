@@ -10,7 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputBackend.h"

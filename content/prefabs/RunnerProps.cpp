@@ -3,7 +3,7 @@
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
 #include "content/art/Runner.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

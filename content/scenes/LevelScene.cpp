@@ -6,7 +6,7 @@
 #include "content/Content.h"
 #include "content/art/Sky.h"
 #include "content/prefabs/RunnerProps.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/CharacterMotion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

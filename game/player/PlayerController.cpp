@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -66,27 +66,6 @@ PlayerController::PlayerController(const PlayerController& other)
       gravity(other.gravity),
       limitFloat(other.limitFloat),
       sceneSpeed(other.sceneSpeed) {}  // a copy starts its own run, on its own speed record
-
-void PlayerController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(movement);
-    map.Remap(cameraFollowPoint);
-    map.Remap(roadOrigin);
-    map.Remap(mistTransform);
-    map.Remap(CM_Vcam1);
-    map.Remap(CM_Vcam2);
-    map.Remap(CM_Vcam3);
-    map.Remap(CM_Vcam4);
-    map.Remap(CM_Vcam1_Follow);
-    map.Remap(lightT);
-    map.Remap(damageT);
-    map.Remap(damageE);
-    map.Remap(angelFX);
-    map.Remap(devilFX);
-    map.Remap(angelFX_Up);
-    map.Remap(devilFX_Up);
-    map.Remap(playerTrans);
-    map.Remap(ani);
-}
 
 // ---- Life ---------------------------------------------------------------------------------
 

@@ -183,8 +183,6 @@ public:
     // Share of the way from the take-off to the landing point (on the road's axis).
     float JumpProgress() const;
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
     // A frame of 1/60 s: the game's per-frame amounts are given for it.
     static constexpr float kReferenceFrame = 1.0f / 60.0f;
     // Longest single move before the triggers are checked again: under half the depth of the

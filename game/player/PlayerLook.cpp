@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 // their scenes, plank bridges, figures, the pauses that panels and columns ask for, the sky.
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"

@@ -3,6 +3,8 @@
 // One shared record lives for the whole app, across level loads; the debug panel edits it and
 // a pool's slowdown is written into it (so a level that ends over a pool hands the slowed
 // speed on until the next corner restores it).
+#include "engine/core/ProcessState.h"
+
 namespace game {
 
 struct PlayerSpeed {
@@ -17,5 +19,6 @@ struct PlayerSpeed {
 
 inline PlayerSpeed PlayerSpeed::_this{};
 inline void PlayerSpeed::ResetStatics() { _this = PlayerSpeed{}; }
+inline const engine::ForgetAtReset forgetPlayerSpeed{&PlayerSpeed::ResetStatics};
 
 }  // namespace game

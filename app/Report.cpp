@@ -59,7 +59,9 @@ nlohmann::json RunSummary(engine::Engine& engine) {
         nlohmann::json doors = nlohmann::json::array();
         for (const auto& door : log.doors)
             doors.push_back({{"name", door.name}, {"side", door.good ? "good" : "bad"}, {"time", door.time}});
+        const engine::Vec3 at = runner->transform().position();
         return {{"state", std::string(game::PlayerMoveStateName(runner->playerMoveState))},
+                {"position", {at.x, at.y, at.z}},
                 {"fraction", runner->playerModel->GetFraction()},
                 {"distance", log.distance},
                 {"doors", doors},

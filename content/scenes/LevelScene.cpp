@@ -47,7 +47,7 @@ constexpr Shot kShots[] = {
     {"CM_Vcam1", {0, 9, -12}, {0, 0, 17}, 55, 0.12f, 10, true},
     {"CM_Vcam2", {0, 6, -10}, {0, 3, 6}, 50, 0.3f, 30, false},
     {"CM_Vcam3", {0, 7.5f, -10.5f}, {0, 0.5f, 16}, 50, 0.0f, 20, true},
-    {"CM_Vcam4", {0, 10, -5}, {0, -2, 2}, 60, 0.08f, 25, false},
+    {"CM_Vcam4", {0, 10, -5}, {0, -2, 2}, 60, 0.0f, 25, false},
 };
 
 GameObject* BuildShot(const Shot& shot, engine::Transform* follow) {

@@ -128,6 +128,7 @@ void PlayerController::Start() {
 float PlayerController::FrameScale() const { return engine::Time::deltaTime() / kReferenceFrame; }
 
 void PlayerController::Update() {
+    if (pauseTimed_) pauseClock_ += engine::Time::deltaTime();
     FirstTouch();
     if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
         engine::Engine& e = engine::Engine::Get();
@@ -330,7 +331,9 @@ void PlayerController::MoveSwept(const engine::Vec3& delta) {
     for (int i = 0; i < steps; ++i) {
         movement->Move(piece);
         if (!world || i + 1 == steps) break;
+        frameMoved_ = static_cast<float>(i + 1) / static_cast<float>(steps);
         world->OnFixedStep();
+        frameMoved_ = 1;
         if (playerMoveState != state || !movement) break;
     }
 }

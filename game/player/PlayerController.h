@@ -221,6 +221,7 @@ private:
     void Fall();
     // "Resume": run again with the run animation that fits the fraction.
     void Resume();
+    void ResumeAfter(float seconds);
     // The landing point of a jump or a cloud walk from the take-off point `takeOff`.
     void LandingPoint(engine::Transform& takeOff, MoveState kind);
     // Walking or tipping off a plank: a step ahead, then the fall.
@@ -241,6 +242,10 @@ private:
 
     RunLog runLog_;
     float referenceClock_ = 0;  // time not yet stepped by a per-frame state
+    float runCarry_ = 0;        // running time a pause's end owes the next step
+    float pauseClock_ = 0;      // how long the runner has stood in a timed pause
+    bool pauseTimed_ = false;
+    float frameMoved_ = 1;      // share of this frame's move done; 1 outside the runner's own moves
     PlayerMoveState clockState_ = PlayerMoveState::等待;
     engine::Vec3 lastPosition_{0, 0, 0};
     bool subscribed_ = false;

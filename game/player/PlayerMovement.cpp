@@ -40,7 +40,9 @@ void PlayerController::NormalRoadMove() {
         vertical = 0;
     }
     moveDirection.y = vertical - gravity * dt;
-    MoveSwept(moveDirection * dt);
+    const engine::Vec3 owed = playerForwardPosition * runCarry_;
+    runCarry_ = 0;
+    MoveSwept(moveDirection * dt + owed);
 }
 
 // One step of 1/60 s each: 2.5 % of the jump forward, up until halfway and down after.

@@ -1,6 +1,7 @@
 // What the road's objects do to the run: wings and the game-over volume under the road (by the
 // tag of what the runner's volume touches), take-off points, the cloud drop, choice doors and
 // their scenes, plank bridges, figures, the pauses that panels and columns ask for, the sky.
+#include <algorithm>
 #include <limits>
 
 #include "engine/runtime/Engine.h"
@@ -320,10 +321,24 @@ void PlayerController::TriggerExitBridge(const std::any&) {
 
 // ---- Figures ------------------------------------------------------------------------------
 
+// A pause of `seconds` of game time. The wait ends in the frame that passes its end, a little
+// after it; the run makes up that bit in its next step, so a pause costs the same time at any
+// frame time. The pause is timed by the frames in which the runner stood (Update counts them);
+// a stop met part way through this frame's move counts the rest of this frame too.
+void PlayerController::ResumeAfter(float seconds) {
+    pauseClock_ = (1 - frameMoved_) * engine::Time::deltaTime();
+    pauseTimed_ = true;
+    After(gameObject(), seconds, [this, seconds] {
+        Resume();
+        runCarry_ = std::max(0.0f, pauseClock_ - seconds);
+        pauseTimed_ = false;
+    });
+}
+
 void PlayerController::TriggerDevilRole(const std::any&) {
     PlayerStopMove();
     CrossFade("hit", 0.2f);
-    After(gameObject(), 0.5f, [this] { Resume(); });
+    ResumeAfter(0.5f);
     MsgManager::Invoke(MsgManagerType::FORGIVENESS_PUNISHMENT, false);
     playerModel->SetFraction(FT::DevilRoleNumber, playerModel->DevilRoleNumber, 0);
     Sound(AudioClipPath::game_devil);
@@ -332,7 +347,7 @@ void PlayerController::TriggerDevilRole(const std::any&) {
 void PlayerController::TriggerAngelRole(const std::any&) {
     PlayerStopMove();
     CrossFade("A欢呼", 0.2f);
-    After(gameObject(), 1.0f, [this] { Resume(); });
+    ResumeAfter(1.0f);
     MsgManager::Invoke(MsgManagerType::FORGIVENESS_PUNISHMENT, true);
     playerModel->SetFraction(FT::AngelRoleNumber, playerModel->AngelRoleNumber, 0);
     Sound(AudioClipPath::game_angle);
@@ -344,7 +359,7 @@ void PlayerController::TriggerQuestionRole(const std::any&) {
     const bool good = engine::Random::Range(0, 2) == 1;
     const int n = good ? amount : -amount;
     CrossFade(good ? "A欢呼" : "hit", 0.2f);
-    After(gameObject(), good ? 1.0f : 0.5f, [this] { Resume(); });
+    ResumeAfter(good ? 1.0f : 0.5f);
     MsgManager::Invoke(MsgManagerType::FORGIVENESS_PUNISHMENT, good);
     playerModel->SetFraction(FT::QuestionRoleNumber, n, n);
     Sound(good ? AudioClipPath::game_angle : AudioClipPath::game_devil);

@@ -114,6 +114,20 @@ protected:
     }
 };
 
+// A devil figure as the road has it: it strikes the runner the first time the runner reaches it.
+class FigureVolume : public engine::Component {
+public:
+    COMPONENT_CLONE(FigureVolume)
+    bool fired = false;
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (fired || !other.gameObject().CompareTag("Player")) return;
+        fired = true;
+        MsgManager::Invoke(MsgManagerType::TriggerDevilRole);
+    }
+};
+
 class RunnerTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -642,7 +656,7 @@ TEST_F(RunnerTest, TheLookFollowsTheFraction) {
 
 // The same track at three frame times: the runner reaches every gate at the same game time
 // (within a frame), including one in the middle of a cloud bridge, which the cloud walk
-// crosses in a few frames.
+// crosses in a few frames, and one after the pauses of four devil figures.
 TEST_F(RunnerTest, TheRunPlaysOutTheSameAtAnyFrameTime) {
     struct Run {
         std::vector<float> times;
@@ -657,6 +671,7 @@ TEST_F(RunnerTest, TheRunPlaysOutTheSameAtAnyFrameTime) {
         std::vector<Gate*> gates = {GateAt(30), GateAt(70, 0.3f), GateAt(110), GateAt(135, 0.3f), GateAt(200)};
         TakeOffAt(60, game::MoveState::AngelSky);
         TakeOffAt(130, game::MoveState::Jump);
+        for (float z : {150.0f, 160.0f, 170.0f, 180.0f}) Volume("Figure", z)->AddComponent<FigureVolume>();
         PlayerController& c = Runner();
         StartRun(dt, 60);
         const float start = engine::Time::time();

@@ -69,4 +69,23 @@ TEST(Run, AScriptedFingerPlaysTheFirstLevelAndTheReportTellsTheRun) {
     fs::remove_all(idle);
 }
 
+// Every level from the first touch to well past its end with a finger that keeps weaving:
+// whatever it meets, nothing fails.
+TEST(Run, EveryLevelPlaysThroughAScriptedDragListWithoutAnError) {
+    std::string drags;
+    for (int i = 0; i < 14; ++i) {
+        const char* way = i % 2 == 0 ? "0.5,0.7>0.25,0.7" : "0.25,0.7>0.75,0.7";
+        drags += " --drag '" + std::string(way) + "@" + std::to_string(4 + 3 * i) + "+0.4'";
+    }
+    for (int level = 0; level <= 9; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        fs::path dir = TempDir("through" + std::to_string(level));
+        GameRun run = RunGame("--level " + std::to_string(level) + " --seconds 50 --tap 0.5,0.75@3" + drags, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        EXPECT_GT(run.report["run"]["distance"].get<double>(), 150);
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyCode.h"
+
 namespace app {
 
 // `--screenshot PATH[@SECONDS]`: without a time, at the end of the run (or after 1 s when the
@@ -29,6 +31,17 @@ struct DragRequest {
     double duration = 0.3;
 };
 
+// `--key NAME@SECONDS`: a key pressed at that time and let go on the next frame, through the
+// same input queue the window feeds ("escape" is the phone's back key).
+struct KeyRequest {
+    engine::KeyCode key = engine::KeyCode::None;
+    double seconds = 0;
+};
+
+// The key a `--key` name stands for, or None: "escape", "space", "return", "tab", "backspace",
+// "backquote" (or "`"), a letter, a digit, "f1".."f12", "up", "down", "left", "right".
+engine::KeyCode KeyFromName(const std::string& name);
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;
@@ -47,6 +60,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::vector<TapRequest> taps;
     std::vector<DragRequest> drags;
+    std::vector<KeyRequest> keys;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
 };
 

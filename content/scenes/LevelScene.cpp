@@ -13,6 +13,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/frame/DebugConsole.h"
+#include "game/frame/ResourcesManager.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/player/DamageNumberSpawner.h"
 #include "game/player/PlayerController.h"
@@ -84,6 +86,7 @@ void BuildLevelScene() {
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>()->farClipPlane = 400;
     cam->transform().SetPosition({0, 5.5f, -8});
+    AddLevelHeightFog(*cam);
 
     // The light hangs in a rig that turns with the runner, so the sun keeps its slant over the
     // runner's shoulder whichever way the road runs.
@@ -136,6 +139,12 @@ void BuildLevelScene() {
     controller->CM_Vcam2 = shots[1];
     controller->CM_Vcam3 = shots[2];
     controller->CM_Vcam4 = shots[3];
+
+    // The development build's debug panel belongs to the level scene.
+    if (game::DebugTools::enabled) {
+        if (auto prefab = game::ResourcesManager::Load<engine::Prefab>(game::ResourcesType::UI, "DEBUG_PANEL"))
+            engine::Instantiate(*prefab)->SetName("DEBUG_PANEL");
+    }
 
     // Last, so the level it builds finds the player and the rig in place.
     GameObject::Create("Player Game Scene")->AddComponent<game::MainGameSceneScript>();

@@ -15,10 +15,11 @@ struct PlayerSpeed {
 
     static PlayerSpeed _this;  // the shared record
     static void ResetStatics();
+    static const engine::ForgetAtReset forgetStatics_;
 };
 
 inline PlayerSpeed PlayerSpeed::_this{};
 inline void PlayerSpeed::ResetStatics() { _this = PlayerSpeed{}; }
-inline const engine::ForgetAtReset forgetPlayerSpeed{&PlayerSpeed::ResetStatics};
+inline const engine::ForgetAtReset PlayerSpeed::forgetStatics_{&PlayerSpeed::ResetStatics};
 
 }  // namespace game

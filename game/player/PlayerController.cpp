@@ -175,8 +175,9 @@ void PlayerController::InputController() {
     } else if (Input::GetMouseButton(0) && (!isEndInputStop || !isTurnACorner)) {
         nowPosition = pointer;
         if (isLimit) {
-            const float perReferenceFrame = 1.0f / FrameScale();
-            H_Control = (previousPosition.x - pointer.x) * SROptions::move_step * perReferenceFrame;
+            // A paused game (time scale 0) has frames of no length: the finger steers nothing.
+            const float frame = FrameScale();
+            H_Control = frame > 0 ? (previousPosition.x - pointer.x) * SROptions::move_step / frame : 0;
             previousPosition = nowPosition;
         } else {
             previousPosition = pointer;

@@ -307,6 +307,30 @@ TEST_F(RunnerTest, SteeringFollowsTheFingerAndStopsAtTheRoadsEdge) {
     SetUp();  // for the fixture's own TearDown
 }
 
+// While the game is paused (a panel sets the time scale to 0) frames have no length: a finger
+// moving then steers nothing, and nothing turns into a number that is not one.
+TEST_F(RunnerTest, AFingerMovingWhileTheGameIsPausedSteersNothing) {
+    Slab(-10, 200);
+    PlayerController& c = Runner();
+    StartRun();
+    engine::InputInjector::Press(540, 800);
+    Frames(1);
+    engine::Time::SetTimeScale(0);
+    const Vec3 before = at();
+    for (int i = 1; i <= 10; ++i) {
+        engine::InputInjector::MoveTo(540.0f + 30.0f * static_cast<float>(i), 800);
+        Frames(1);
+        EXPECT_EQ(c.H_Control, 0);
+    }
+    EXPECT_EQ(at(), before);
+    engine::Time::SetTimeScale(1);
+    engine::InputInjector::Release();
+    Frames(10);
+    EXPECT_TRUE(std::isfinite(c.playerTrans->localEulerAngles().y));
+    EXPECT_NEAR(at().x, before.x, 1e-3f);
+    EXPECT_GT(at().z, before.z);
+}
+
 TEST_F(RunnerTest, ARightCornerTurnsTheRunTowardXAndTheLimitToZWithTheSpeedRestored) {
     Slab(-10, 40, 0, 10);
     auto* side = GameObject::Create("Side");

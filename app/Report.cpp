@@ -66,6 +66,7 @@ nlohmann::json RunSummary(engine::Engine& engine) {
         return {{"state", std::string(game::PlayerMoveStateName(runner->playerMoveState))},
                 {"position", {at.x, at.y, at.z}},
                 {"fraction", runner->playerModel->GetFraction()},
+                {"start_fraction", log.startFraction},
                 {"distance", log.distance},
                 {"doors", doors},
                 {"angel_coins", runner->gameData->TempAngelCoin()},

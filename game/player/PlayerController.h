@@ -74,7 +74,8 @@ struct RunLog {
         float time = 0;     // game seconds since the level scene started
     };
     std::vector<Door> doors;
-    float distance = 0;  // units run along the ground plane
+    int startFraction = 0;  // the role's starting score
+    float distance = 0;     // units run along the ground plane
     bool failed = false;
 };
 

@@ -95,6 +95,7 @@ void PlayerController::InitPlayer() {
         if (auto* skinned = child->gameObject().GetComponent<engine::SkinnedMeshRenderer>()) playerMtr.emplace_back(skinned);
 
     playerModel->InitFraction(role.startNumber);
+    runLog_.startFraction = role.startNumber;
     RefreshFraction({});
     playerModel->LittleAngelWings = 1;
     playerModel->LittleDevilWings = -1;

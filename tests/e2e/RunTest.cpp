@@ -36,7 +36,7 @@ TEST(Run, AScriptedFingerPlaysTheFirstLevelAndTheReportTellsTheRun) {
     EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
     ASSERT_TRUE(run.report.contains("run")) << run.report.dump(2);
     const auto& r = run.report["run"];
-    for (const char* key : {"state", "fraction", "distance", "doors", "angel_coins", "devil_coins", "failed"})
+    for (const char* key : {"state", "fraction", "start_fraction", "distance", "doors", "angel_coins", "devil_coins", "failed"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_GT(r["distance"].get<double>(), 100) << "eleven seconds at 12 units a second, less the stops";
     EXPECT_GT(r["angel_coins"].get<int>() + r["devil_coins"].get<int>(), 0) << "the wings on the way paid";

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/Options.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputBackend.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 
 struct ImGuiContext;
@@ -58,6 +58,8 @@ public:
     // to it before the next frame.
     void NeedGlyphs(std::string_view utf8);
 
+    // Frame end, after the cameras and the game's own overlays: its windows see the frame done.
+    ModuleSlot slot() const override { return ModuleSlot::Overlays; }
     void OnFrameEnd() override;
 
 private:

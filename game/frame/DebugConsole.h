@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "game/frame/SROptions.h"
 
 namespace game {
@@ -20,6 +21,8 @@ namespace game {
 // Whether this is the development build (--dev): the console and the debug panel exist.
 struct DebugTools {
     static inline bool enabled = false;
+    static void ResetStatics() { enabled = false; }
+    static inline const engine::ForgetAtReset forgetStatics_{&ResetStatics};
 };
 
 // How the console edits an option, from its attributes: a switch for a bool, a slider for a
@@ -73,6 +76,7 @@ public:
     // The log lines kept, oldest first.
     std::vector<std::string> LogText() const;
 
+    engine::ModuleSlot slot() const override { return engine::ModuleSlot::Overlays; }
     void OnFrameStart() override;
 
 private:

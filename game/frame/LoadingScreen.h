@@ -24,8 +24,6 @@ public:
     float _priority = 0;
     std::shared_ptr<engine::AsyncOperation> _operation;
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Start() override;
     void Update() override;
@@ -42,8 +40,6 @@ public:
     engine::Ref<engine::Text> LoadingText;
     int index = 0;
     std::array<std::string, 4> loading{"加载中", "加载中.", "加载中..", "加载中..."};
-
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
+
 namespace game {
 
 class SROptions {
@@ -47,6 +49,7 @@ public:
         fast_progress = false;
         _current.PropertyChanged.clear();
     }
+    static inline const engine::ForgetAtReset forgetStatics_{&ResetStatics};
 
     // The one shared sheet.
     static SROptions& Current() { return _current; }

@@ -17,7 +17,6 @@ public:
     void CloasPanel();
     void AnimatorOpenPanel_();
     void AnimatorCloasPanel_();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Awake() override;

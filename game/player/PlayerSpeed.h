@@ -3,6 +3,8 @@
 // One shared record lives for the whole app, across level loads; the debug panel edits it and
 // a pool's slowdown is written into it (so a level that ends over a pool hands the slowed
 // speed on until the next corner restores it).
+#include "engine/core/ProcessState.h"
+
 namespace game {
 
 struct PlayerSpeed {
@@ -13,9 +15,11 @@ struct PlayerSpeed {
 
     static PlayerSpeed _this;  // the shared record
     static void ResetStatics();
+    static const engine::ForgetAtReset forgetStatics_;
 };
 
 inline PlayerSpeed PlayerSpeed::_this{};
 inline void PlayerSpeed::ResetStatics() { _this = PlayerSpeed{}; }
+inline const engine::ForgetAtReset PlayerSpeed::forgetStatics_{&PlayerSpeed::ResetStatics};
 
 }  // namespace game

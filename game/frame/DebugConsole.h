@@ -21,8 +21,7 @@ namespace game {
 // Whether this is the development build (--dev): the console and the debug panel exist.
 struct DebugTools {
     static inline bool enabled = false;
-    static void ResetStatics() { enabled = false; }
-    static inline const engine::ForgetAtReset forgetStatics_{&ResetStatics};
+    static inline const engine::ForgetAtReset forgetEnabled_{[] { enabled = false; }};
 };
 
 // How the console edits an option, from its attributes: a switch for a bool, a slider for a

@@ -41,6 +41,20 @@ inline GameRun RunGame(const std::string& flags, const fs::path& dir) {
     return run;
 }
 
+// The command as a player starts it, without --headless, under `environment` (for example
+// "env -u DISPLAY"); the output only.
+inline GameRun RunWindowed(const std::string& environment, const std::string& flags, const fs::path& dir) {
+    fs::path outPath = dir / "output.txt";
+    std::string command = environment + " '" + DESTINY_BINARY + "' --data-dir '" + (dir / "data").string() + "' " +
+                          flags + " > '" + outPath.string() + "' 2>&1";
+    GameRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(outPath);
+    run.output.assign(std::istreambuf_iterator<char>(out), {});
+    return run;
+}
+
 // The data folder's events.jsonl as one string.
 inline std::string ReadEvents(const fs::path& dir) {
     std::ifstream events(dir / "data" / "events.jsonl");

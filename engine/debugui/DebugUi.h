@@ -26,6 +26,7 @@ namespace engine {
 
 class DebugUi : public EngineModule {
 public:
+    engine::ModuleSlot slot() const override { return engine::ModuleSlot::Overlays; }  // frame end: drawn over the game
     // Installs the input module first. `glyphText`: UTF-8 text whose characters the font must
     // hold beyond ASCII and the common Chinese set (option names, say).
     static DebugUi& Install(Engine& engine, const std::string& glyphText = "");

@@ -48,6 +48,7 @@ SROptions::Value ClampToRange(const OptionRow& row, const SROptions::Value& valu
 
 class DebugConsole : public engine::EngineModule {
 public:
+    engine::ModuleSlot slot() const override { return engine::ModuleSlot::Input; }  // frame start: it times the frame before anything else runs
     static constexpr const char* kOptionsWindow = "选项###options";
     static constexpr const char* kLiveWindow = "实时###live";
     static constexpr size_t kFrameHistory = 120;

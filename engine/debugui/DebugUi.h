@@ -59,8 +59,6 @@ public:
     // to it before the next frame.
     void NeedGlyphs(std::string_view utf8);
 
-    // Frame end, after the cameras and the game's own overlays: its windows see the frame done.
-    ModuleSlot slot() const override { return ModuleSlot::Overlays; }
     void OnFrameEnd() override;
 
 private:

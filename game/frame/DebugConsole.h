@@ -76,7 +76,6 @@ public:
     // The log lines kept, oldest first.
     std::vector<std::string> LogText() const;
 
-    engine::ModuleSlot slot() const override { return engine::ModuleSlot::Overlays; }
     void OnFrameStart() override;
 
 private:

@@ -38,7 +38,7 @@ PlayerController* FindPlayerController() {
 
 // Every character the sheet shows, so the overlay's font holds them.
 std::string SheetText() {
-    std::string text = "选项实时帧毫秒绘制调用对象组件日志默认错误警告移动状态分数";
+    std::string text = "选项实时帧毫秒绘制调用三角形对象组件日志默认错误警告移动状态分数";
     for (const auto& o : SROptions::Describe()) text += o.category + o.displayName;
     return text;
 }
@@ -230,8 +230,9 @@ void DebugConsole::DrawLive() {
         ImGui::PlotLines("##frames", frameMs_.data(), static_cast<int>(kFrameHistory), static_cast<int>(frameNext_),
                          caption, 0, worst, ImVec2(ImGui::GetContentRegionAvail().x, ImGui::GetFontSize() * 3));
         const engine::Engine& e = engine::Engine::Get();
-        ImGui::Text("绘制调用 %d   对象 %zu   组件 %zu", engine::FrameStats::drawCalls, e.objects().size(),
-                    e.componentCount());
+        ImGui::Text("绘制调用 %d   三角形 %lld", engine::FrameStats::drawCalls,
+                    static_cast<long long>(engine::FrameStats::triangles));
+        ImGui::Text("对象 %zu   组件 %zu", e.objects().size(), e.componentCount());
         for (const WatchLine& watch : watches_) {
             std::string value = watch.value ? watch.value() : std::string();
             if (auto* overlay = engine::DebugUi::current()) overlay->NeedGlyphs(value);

@@ -1,6 +1,7 @@
 // The real `destiny` command rendering offscreen: its screenshots and its draw-call report.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,11 @@ struct GameRun {
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
+    // The pixel at (x, y) from the top-left corner.
+    std::array<int, 3> At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
     int DistinctColours() const {
         std::set<unsigned> seen;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
@@ -173,3 +179,29 @@ TEST_F(GameScreenshotTest, ThePanelsThatStopARunAreDrawnOverTheLevel) {
 }
 
 }  // namespace
+
+// The development build: its debug buttons stand over the start-up curtain, the backquote opens
+// the console over the level, and a normal run has neither.
+TEST_F(GameScreenshotTest, TheDevelopmentBuildHasTheDebugToolsAndANormalRunHasNone) {
+    GameRun dev = Destiny("--dev --level 1 --seconds 3 --key '`@1.5' --screenshot " + Path("closed.png") +
+                          "@1.2 --screenshot " + Path("open.png") + "@2.5");
+    ASSERT_EQ(dev.exitCode, 0) << dev.output;
+    GameRun plain = Destiny("--level 1 --seconds 3 --key '`@1.5' --screenshot " + Path("plain.png") +
+                            "@1.2 --screenshot " + Path("plain-later.png") + "@2.5");
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    Picture closed = Load("closed.png"), open = Load("open.png"), normal = Load("plain.png"),
+            later = Load("plain-later.png");
+    for (const Picture* p : {&closed, &open, &normal, &later}) ASSERT_EQ(p->width, 540);
+    auto dark = [](std::array<int, 3> c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; };
+    // The "调试" button at the lower left, a dusky violet over the white curtain.
+    std::array<int, 3> button = closed.At(50, 800);
+    EXPECT_LT(button[0], 150) << "the debug button is there";
+    EXPECT_GT(button[2], button[0]) << "violet";
+    EXPECT_GT(normal.At(50, 800)[0], 230) << "no debug button in a normal run";
+    // The console's two windows, dark over the level.
+    EXPECT_TRUE(dark(open.At(400, 290))) << "the option sheet";
+    EXPECT_TRUE(dark(open.At(270, 700))) << "the live panel";
+    EXPECT_FALSE(dark(closed.At(400, 290))) << "closed before the key";
+    EXPECT_FALSE(dark(later.At(400, 290))) << "the key does nothing in a normal run";
+    EXPECT_FALSE(dark(later.At(270, 700)));
+}

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Panels.h"
 #include "app/Platform.h"
+#include "app/Autoplay.h"
 #include "app/Report.h"
 #include "app/Screenshots.h"
 #include "app/Taps.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
         app::DragPlan drags(o.drags);
         app::KeyPlan keys(o.keys);
         app::PanelPlan panels(o.panels);
+        std::optional<app::AutoPlayer> bot;
+        if (o.autoplay) bot.emplace(*o.autoplay, o.seed);
         auto frameStart = std::chrono::steady_clock::now();
         while (!ShouldStop(o, engine, shots)) {
             if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
             drags.BeforeFrame(engine.clock().unscaledTime);
             keys.BeforeFrame(engine.clock().unscaledTime);
             panels.BeforeFrame(engine.clock().unscaledTime, engine);
+            if (bot) bot->BeforeFrame(engine.clock().unscaledTime, dt);
             engine.Tick(dt);
             report.CapturePlayerOnce();
             auto t1 = std::chrono::steady_clock::now();

@@ -15,6 +15,7 @@
 #include "game/frame/UIBase.h"
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"
+#include "game/objects/RoadTriggers.h"
 #include "game/panels/GameOverPanel.h"
 #include "game/panels/GameWinsPanel.h"
 #include "game/panels/GiftBoxPanel.h"
@@ -33,6 +34,7 @@ constexpr double kLookBeforeTap = 0.7;  // a player reads a button before pressi
 constexpr double kBetweenTaps = 0.6;
 constexpr float kLookAhead = 26;        // units of road the bot reads ahead
 constexpr float kSteerGain = 2.5f;      // sideways units a second per unit off the aim
+constexpr float kCloudCare = 120;      // how far off a cloud bridge shapes the choices
 constexpr float kSteerMax = 8;          // sideways units a second at most
 // Sideways units a second that one pixel of finger movement per 1/60 s frame gives: the
 // runner's steering (0.1 of move_step 2.5, times the gain mSpeed 3).
@@ -255,7 +257,17 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
         wishFor_ = seen[0].choice;
         randomWish_ = std::bernoulli_distribution(0.5)(random_);
     }
-    const int sign = WantsHeaven(runner->playerModel ? runner->playerModel->GetFraction() : 50) ? 1 : -1;
+    // A cloud bridge carries only a runner of 50 or more: a Hell-bound player keeps its score
+    // up until the last cloud ahead is crossed.
+    bool cloudAhead = false;
+    for (const auto& object : engine::Engine::Get().objects()) {
+        auto* takeOff = object->activeInHierarchy() ? object->GetComponent<game::TakeOff>() : nullptr;
+        if (takeOff && takeOff->isTrigger && takeOff->moveState == game::MoveState::AngelSky &&
+            glm::distance(object->transform().position(), me) < kCloudCare)
+            cloudAhead = true;
+    }
+    const bool heaven = WantsHeaven(runner->playerModel ? runner->playerModel->GetFraction() : 50) || cloudAhead;
+    const int sign = heaven ? 1 : -1;
 
     // Aim at the most wanted thing nearest ahead; with nothing wanted, keep clear of the rest.
     float aim = 0;

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
             if (bot) bot->BeforeFrame(engine.clock().unscaledTime, dt);
             engine.Tick(dt);
             report.CapturePlayerOnce();
+            report.TrackLevels(engine);
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (platform) {

@@ -141,8 +141,10 @@ void PlayerController::ClimbStairsMove() {
     CalculateEndDistance();
 }
 
+// The runner drops, `speed` units a 1/60 s frame, until ground is under its feet. (Moving
+// along +up, as the step was first written, sent it into the sky for good.)
 void PlayerController::MissedStepMove() {
-    if (movement) movement->Move(transform().up() * playerSpeed->speed * FrameScale());
+    if (movement) movement->Move(-transform().up() * playerSpeed->speed * FrameScale());
     if (!engine::Physics::Raycast(transform().position(), -transform().up(), 0.5f, groundLayerMask,
                                   engine::QueryTriggerInteraction::Ignore))
         return;

@@ -73,8 +73,9 @@ void TriggerGodScript::OnTriggerEnter(engine::Collider& other) {
 
 void TriggerGodScript::TriggerGod(const std::any& obj) {
     namespace tween = engine::tween;
-    // Only the god the runner stands before answers.
-    if (!isTrigger) return;
+    // Only the god the runner stands before answers, and only once.
+    if (!isTrigger || answered_) return;
+    answered_ = true;
     roleTrans = nullptr;
     if (!ani) ani = GetComponent<engine::Animator>();
     const bool* agreed = std::any_cast<bool>(&obj);

@@ -52,6 +52,7 @@ private:
     void Punish();
     void Forgive();
     bool subscribed_ = false;
+    bool answered_ = false;
 };
 
 }  // namespace game

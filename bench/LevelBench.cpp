@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/probe/AllocationProbe.h"
 #include "BenchOptions.h"
 #include "content/Content.h"
 #include "engine/runtime/Engine.h"
@@ -179,7 +179,7 @@ private:
 // One parse of `level`: text to records, as AllGameSceneData does for a level it has not
 // cached yet. Returns the seconds taken.
 double ParseOnce(benchmark::State& state, const Level& level, bool timed) {
-    const std::size_t allocations = bench::AllocationCount();
+    const long allocations = probe::ThreadAllocations();
     Clock::time_point start, stop;
     game::GameSceneData data;
     {
@@ -188,7 +188,7 @@ double ParseOnce(benchmark::State& state, const Level& level, bool timed) {
         data = game::GameSceneData::Parse(level.text, level.resource);
         stop = Clock::now();
     }
-    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
+    state.counters["allocs"] = static_cast<double>(probe::ThreadAllocations() - allocations);
     state.counters["records"] = static_cast<double>(RecordCount(data));
     state.counters["bytes"] = static_cast<double>(level.text.size());
     return Seconds(start, stop);
@@ -206,7 +206,7 @@ double BuildOnce(benchmark::State& state, const Level& level, bool timed) {
     game::AllGameSceneData::SetData(level.name, game::GameSceneData::Parse(level.text, level.resource));
     game::GameSceneDataManager manager;
     const std::size_t objects = world.engine().objects().size();
-    const std::size_t allocations = bench::AllocationCount();
+    const long allocations = probe::ThreadAllocations();
     Clock::time_point start, stop;
     {
         TimedPart part(state, timed);
@@ -214,7 +214,7 @@ double BuildOnce(benchmark::State& state, const Level& level, bool timed) {
         manager.Read(level.name, 0);
         stop = Clock::now();
     }
-    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
+    state.counters["allocs"] = static_cast<double>(probe::ThreadAllocations() - allocations);
     state.counters["objects"] = static_cast<double>(world.engine().objects().size() - objects);
     const auto syncStart = Clock::now();
     engine::PhysicsWorld::Ensure().SyncTransforms();

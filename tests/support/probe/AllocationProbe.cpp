@@ -1,15 +1,28 @@
 #include "AllocationProbe.h"
 
-#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-inline void Count() {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
+// Plain static TLS in the executable: safe to touch from inside malloc.
+thread_local long allocations = 0;     // every malloc, calloc, realloc (operator new included)
+thread_local long newAllocations = 0;  // operator new alone: our C++ code and the libraries'
+inline void Count() { ++allocations; }
 }  // namespace
+
+// operator new goes on to malloc, so it is counted there too; delete is the library's (free).
+void* operator new(std::size_t size) {
+    ++newAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++newAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DESTINY_PROBE_ASAN 1
@@ -27,10 +40,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 namespace {
 void OnMalloc(const volatile void*, std::size_t) { Count(); }
 void OnFree(const volatile void*) {}
-void InstallHooks() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-    (void)installed;
-}
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
 }  // namespace
 
 #else
@@ -57,23 +67,11 @@ void* realloc(void* p, std::size_t size) noexcept {
 void free(void* p) noexcept { __libc_free(p); }
 }
 
-namespace {
-void InstallHooks() {}
-}  // namespace
-
 #endif
 
-namespace ui_test {
+namespace probe {
 
-void StartCountingAllocations() {
-    InstallHooks();
-    allocations.store(0);
-    counting.store(true);
-}
+long ThreadAllocations() { return allocations; }
+long ThreadNewAllocations() { return newAllocations; }
 
-long StopCountingAllocations() {
-    counting.store(false);
-    return allocations.load();
-}
-
-}  // namespace ui_test
+}  // namespace probe

@@ -16,7 +16,8 @@ class Text;
 namespace game {
 
 // Loads the target of SceneLevelManager in the background behind a bar that trails the real
-// progress at 10 units a second, so even an instant load shows the bar fill.
+// progress at 10 units a second, so even an instant load shows the bar fill. It runs on real
+// time, so a paused game (the exit dialog) never stops a scene change halfway.
 class AsyncLoadingScene : public engine::Component {
 public:
     COMPONENT_CLONE(AsyncLoadingScene)

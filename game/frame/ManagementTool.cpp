@@ -25,6 +25,17 @@ bool ManagementTool::IsPointerOverGameObject() {
     }
 }
 
+bool ManagementTool::IsScreenTouched() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events || engine::Input::touchCount() == 0) return false;
+    try {
+        const int finger = engine::Input::GetTouch(0).fingerId;
+        return !events->PressBeganOverUi(finger) && !events->IsPointerOverGameObject(finger);
+    } catch (const std::exception&) {
+        return false;  // as the pointer test: a touch we cannot ask about is not the screen's
+    }
+}
+
 std::string ManagementTool::FolderFor(FilePath filePath, const std::string& customPath) {
     auto& config = engine::Engine::Get().config();
     switch (filePath) {

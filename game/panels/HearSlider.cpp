@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/CharacterMotion.h"  // PlayerController.h names it only
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -135,7 +134,7 @@ void HearSlider::RefreshHearSlider(const std::any& obj) {
 }
 
 void HearSlider::Update() {
-    if (!isKeyDown && engine::Input::anyKey() && !ManagementTool::IsPointerOverGameObject()) {
+    if (!isKeyDown && ManagementTool::IsScreenTouched()) {
         canvasGroup->alpha = 1;
         isKeyDown = true;
         // The level's objects are all in place by the first touch, even if the runner was not

@@ -6,7 +6,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frame/AudioMrg.h"
 #include "game/frame/ManagementTool.h"
@@ -71,15 +70,7 @@ void MainPanel::SetupAllImage() {
 }
 
 void MainPanel::Update() {
-    using engine::Input;
-    const bool touching = Input::touchCount() > 0;
-    if (!Input::anyKey() && !touching) {
-        pressFromUi_ = false;
-        return;
-    }
-    if (Input::GetMouseButtonDown(0) || (touching && Input::GetTouch(0).phase == engine::TouchPhase::Began))
-        pressFromUi_ = ManagementTool::IsPointerOverGameObject();
-    if (isMouseDown || pressFromUi_ || ManagementTool::IsPointerOverGameObject()) return;
+    if (isMouseDown || !ManagementTool::IsScreenTouched()) return;
 
     if (isPlayerGameScene) {
         isMouseDown = true;

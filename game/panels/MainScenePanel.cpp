@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -122,8 +121,7 @@ void MainScenePanel::Update() {
         }
     }
     if (isKeyDown) return;
-    const bool held = engine::Input::anyKey() || engine::Input::touchCount() > 0;
-    if (held && !ManagementTool::IsPointerOverGameObject()) {
+    if (ManagementTool::IsScreenTouched()) {
         isKeyDown = true;
         ClosePanel();
     }

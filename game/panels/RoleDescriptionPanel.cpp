@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
 #include "game/frame/ManagementTool.h"
 #include "game/frame/ModelManager.h"
 #include "game/player/GameDataModel.h"
@@ -42,8 +41,7 @@ void RoleDescriptionPanel::Show() {
 void RoleDescriptionPanel::Hide() { UIBase::Hide(); }
 
 void RoleDescriptionPanel::Update() {
-    if (!engine::Input::GetMouseButtonDown(0) || isMouseDown) return;
-    if (ManagementTool::IsPointerOverGameObject()) return;
+    if (isMouseDown || !ManagementTool::IsScreenTouched()) return;
     isMouseDown = true;
     Fold();
 }

@@ -12,8 +12,16 @@
 namespace bench {
 namespace {
 bool smoke = false;
-}
+bool steadyAllocated = false;
+}  // namespace
 bool SmokeRun() { return smoke; }
+void FlagSteadyAllocations(const char* benchmark, double perFrame) {
+    if (perFrame <= 0) return;
+    steadyAllocated = true;
+    std::fprintf(stderr, "destiny_bench: %s: a steady frame allocates (%.2f heap allocations per frame)\n", benchmark,
+                 perFrame);
+}
+bool SteadyFramesAllocated() { return steadyAllocated; }
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -36,5 +44,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return bench::SteadyFramesAllocated() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "BenchOptions.h"
 #include "support/probe/AllocationProbe.h"
 #include "engine/runtime/Engine.h"
 #include "game/frame/AppState.h"
@@ -72,9 +73,10 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) eng.Tick(1.0 / 60);  // warm-up: starts, first routine steps
     const long before = probe::ThreadAllocations();
     for (auto _ : state) eng.Tick(1.0 / 60);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(probe::ThreadAllocations() - before) / static_cast<double>(state.iterations());
+    const double perFrame = static_cast<double>(probe::ThreadAllocations() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = perFrame;
     state.counters["objects"] = objects;
+    bench::FlagSteadyAllocations("BM_EngineFrame", perFrame);
     engine::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

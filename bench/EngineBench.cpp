@@ -79,7 +79,7 @@ void BM_EngineFrame(benchmark::State& state) {
     bench::FlagSteadyAllocations("BM_EngineFrame", perFrame);
     engine::Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -199,9 +199,9 @@ double ParseOnce(benchmark::State& state, const Level& level, bool timed) {
 // cached (as it is from the second load of a level on), every object instantiated and placed.
 // Returns the seconds Read took; the engine's set-up and the teardown are not in it.
 //
-// The physics world learns a collider's place when the collider is enabled, which for a level
-// object is inside Instantiate, before the loader places it; the placements reach the world at
-// the next fixed step. `sync_ms` is that catch-up, which the level's first fixed step pays.
+// A collider enabled inside Instantiate joins the collision world at the next fixed step (or
+// query), where the loader has placed it by then. `sync_ms` is that join, which the level's
+// first fixed step pays.
 double BuildOnce(benchmark::State& state, const Level& level, bool timed) {
     World world;
     game::AllGameSceneData::SetData(level.name, game::GameSceneData::Parse(level.text, level.resource));

@@ -564,6 +564,14 @@ GameObject* BuildArcade() {
         b.Add(prim::Box({0.45f, 0.6f, 0.05f}), Trs({1.6f + 0.6f * static_cast<float>(i), 2.2f, -0.78f}), i == 1 ? kHellRed : kGold);
     b.Add(prim::Cylinder(0.06f, 1.0f, 6), Trs({3.4f, 2.2f, 0}), kStone);
     b.Add(prim::IcoSphere(0.2f, 1), Trs({3.4f, 2.75f, 0}), kHellRed);
+    // An arcade cabinet: a lit marquee on top, a shelf of buttons under the reels, a plinth.
+    b.Add(prim::Box({2.5f, 0.65f, 1.6f}), Trs({2.2f, 3.3f, 0}), kHellRed);
+    b.Add(prim::Box({2.1f, 0.35f, 0.06f}), Trs({2.2f, 3.3f, -0.82f}), kEmberGlow);
+    b.Add(prim::Box({2.2f, 0.18f, 0.7f}), Trs({2.2f, 1.45f, -0.95f}, {-15, 0, 0}), kGoldDeep);
+    for (int i = 0; i < 3; ++i)
+        b.Add(prim::Cylinder(0.13f, 0.12f, 8), Trs({1.6f + 0.6f * static_cast<float>(i), 1.6f, -1.0f}, {-15, 0, 0}),
+              i == 1 ? kGold : kHellRed);
+    b.Add(prim::Box({2.6f, 0.3f, 1.8f}), Trs({2.2f, 0.15f, 0}), kVioletDeep);
     Show(Child(go, "Machine"), Finish(b, "ElseFolder/ArcadeGame"));
     return go;
 }
@@ -580,6 +588,20 @@ GameObject* BuildGiftBox(const std::string& name, bool angel) {
     b.Add(prim::Box({0.25f, 1.45f, 1.52f}), Trs({0, 0.7f, 0}), ribbon);
     b.Add(prim::Box({1.52f, 1.45f, 0.25f}), Trs({0, 0.7f, 0}), ribbon);
     b.Add(prim::Torus(0.25f, 0.07f, 12, 6), Trs({0, 1.5f, 0}, {90, 0, 0}), ribbon);
+    if (angel) {
+        // An angel's gift: a halo over the bow and a little wing on either side.
+        b.Add(prim::Torus(0.42f, 0.07f, 20, 6), Trs({0, 2.15f, 0}), kGold);
+        for (float side : {-1.0f, 1.0f}) {
+            b.Add(prim::IcoSphere(0.5f, 1), Trs({side * 1.0f, 1.0f, 0}, {0, 0, side * -35}, {0.3f, 0.75f, 0.14f}), kFeather);
+            b.Add(prim::IcoSphere(0.4f, 1), Trs({side * 1.22f, 0.75f, 0}, {0, 0, side * -60}, {0.25f, 0.6f, 0.12f}), kFeatherShade);
+        }
+    } else {
+        // A devil's gift: horns on the lid and a pointed tail curling up at the side.
+        for (float side : {-1.0f, 1.0f})
+            b.Add(prim::Cone(0.16f, 0.7f, 6), Trs({side * 0.5f, 1.65f, 0}, {0, 0, side * -28}), kVioletDeep);
+        b.Add(prim::Cylinder(0.05f, 0.9f, 6), Trs({0.95f, 0.45f, 0}, {0, 0, -40}), kVioletDeep);
+        b.Add(prim::Cone(0.14f, 0.3f, 4), Trs({1.25f, 0.85f, 0}, {0, 0, -40}), kVioletDeep);
+    }
     Show(Child(go, "Box"), Finish(b, "ElseFolder/" + name));
     return go;
 }

@@ -24,6 +24,14 @@ struct TapRequest {
     double seconds = 0;
 };
 
+// `--drag X1,Y1>X2,Y2@SECONDS[+DURATION]`: a finger pressed at the first point at that time,
+// moved in a straight line to the second over the duration, and lifted.
+struct DragRequest {
+    float x1 = 0.5f, y1 = 0.5f, x2 = 0.5f, y2 = 0.5f;
+    double seconds = 0;
+    double duration = 0.3;
+};
+
 // `--key NAME@SECONDS`: a key pressed at that time and let go on the next frame, through the
 // same input queue the window feeds ("escape" is the phone's back key).
 struct KeyRequest {
@@ -59,6 +67,7 @@ struct Options {
     bool sizeGiven = false;
     std::vector<ScreenshotRequest> screenshots;
     std::vector<TapRequest> taps;
+    std::vector<DragRequest> drags;
     std::vector<KeyRequest> keys;
     std::vector<PanelRequest> panels;
     bool dev = false;  // the development build: the ads manager answers a few questions itself

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
 
         FramePacer pacer;
         app::TapPlan taps(o.taps);
+        app::DragPlan drags(o.drags);
         app::KeyPlan keys(o.keys);
         app::PanelPlan panels(o.panels);
         auto frameStart = std::chrono::steady_clock::now();
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
             frameStart = t0;
             taps.BeforeFrame(engine.clock().unscaledTime);
+            drags.BeforeFrame(engine.clock().unscaledTime);
             keys.BeforeFrame(engine.clock().unscaledTime);
             panels.BeforeFrame(engine.clock().unscaledTime, engine);
             engine.Tick(dt);

@@ -4,6 +4,10 @@ namespace engine { class Engine; }
 
 namespace content {
 
+// The physics layer of pool waters: the runner's pool probe looks at this layer only.
+inline constexpr int kPoolLayer = 9;
+inline constexpr const char* kPoolLayerName = "Pool";
+
 // Registers every scene, prefab and asset of the game with the running engine.
 void RegisterContent(engine::Engine& engine);
 

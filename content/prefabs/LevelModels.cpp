@@ -359,6 +359,7 @@ GameObject* BuildPool(const std::string& name, const std::vector<bool>& waters, 
         bool angel = waters[i];
         GameObject* water = Child(go, angel ? "AngelWater" : "DevilWater");
         water->SetTag(angel ? "angel" : "devil");
+        water->SetLayer(kPoolLayer);  // where the runner's pool probe looks
         MeshBuilder b;
         b.Add(prim::Plane(size, size, 3, 3), Trs({0, 0.02f, 0}), angel ? kSkyBlue : kHellRed);
         Show(water, Finish(b, "ElseFolder/" + name + "/Water" + std::to_string(i), 0.05f));

@@ -26,6 +26,9 @@
 #include "game/frame/EngineModules.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
+#include "game/frame/UIBase.h"
+#include "game/frame/UIManager.h"
+#include "game/objects/CloudController.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/DamageNumberSpawner.h"
@@ -403,8 +406,8 @@ TEST_F(RunnerTest, AJumpLandsOneUnitOntoTheFarRoadUnlessTheFractionIsExactlyFift
     SetUp();
 }
 
-// Every fall ends in the game-over volume: the failure haptic at once, the panel a second
-// later (here, where the panel is not built, one warning), and nothing else stops the frame.
+// Every fall ends in the game-over volume: the failure haptic at once, the game-over panel a
+// second later, and nothing else stops the frame.
 TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     Slab(-10, 16);
     GameOverFloor();
@@ -414,11 +417,15 @@ TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::必然下落; }, 3));
     EXPECT_EQ(c.ani->currentState(), "A自由落体");
     ASSERT_TRUE(RunUntil([&] { return c.runLog().failed; }, 1));
-    EXPECT_FALSE(log_->Contains("no game-over panel")) << "the panel waits a second";
+    auto panelOpen = [] {
+        const auto& panels = game::UIManager::Instance().dicUI;
+        auto it = panels.find(game::PanelName::GameOverPanel);
+        return it != panels.end() && it->second && it->second->gameObject().activeInHierarchy();
+    };
+    EXPECT_FALSE(panelOpen()) << "the panel waits a second";
     Frames(70);
-    EXPECT_EQ(log_->CountContaining("no game-over panel"), 1);
-    Frames(120);
-    EXPECT_EQ(log_->CountContaining("no game-over panel"), 1) << "said once";
+    EXPECT_TRUE(panelOpen());
+    EXPECT_FALSE(log_->Contains("no game-over panel"));
     EXPECT_TRUE(log_->Errors().empty());
 }
 
@@ -560,6 +567,9 @@ TEST_F(RunnerTest, DoorScenesPlayAndTheDoorsPassedAreRecorded) {
     auto pass = [&](const char* title, int score, game::SituationalState kind, bool withWoman) {
         auto* pair = engine::Instantiate(*prefab)->GetComponent<game::DoorBase>();
         game::DoorBaseData data;
+        // Well off the road: the doors would otherwise report the runner passing through them.
+        data.transformData.position = {0, -100, 0};
+        data.doorTransformData.position = {0, -100, 0};
         data.doorDatas.resize(2);
         data.doorDatas[0].titleText = title;
         data.doorDatas[0].score = score;
@@ -719,6 +729,38 @@ TEST_F(RunnerTest, TheRunPlaysOutTheSameAtAnyFrameTime) {
         EXPECT_NEAR(fine.times[i], reference.times[i], 0.034);
         EXPECT_NEAR(coarse.times[i], reference.times[i], 0.034);
     }
+}
+
+// A rising cloud beside the road: a good runner stops on it with the fall camera on, rides up
+// idle, steps off at the top and runs on with the main camera back.
+TEST_F(RunnerTest, ARisingCloudCarriesAGoodRunnerUpAndLetsItRunOn) {
+    Slab(-10, 8);
+    Slab(8, 60, 0, 10)->transform().SetPosition({0, 10, 0});  // the higher road
+    auto* go = engine::Instantiate(*engine::Engine::Get().resources().prefabs.Find("ElseFolder/UpCloud"));
+    auto* cloud = go->GetComponent<game::CloudController>();
+    game::UpCloudData record;
+    record.transformData.position = {0, 0, 6};
+    record.transformData.rotation = {0, 0, 0, 1};
+    record.cloudUpPostiionData.position = {0, 10, 8};
+    record.cloudUpPostiionData.rotation = {0, 1, 0, 0};  // its forward back down the road: step off ahead
+    record.colliderSizeData.center = {0, 0.5f, 0};
+    record.colliderSizeData.size = {6, 1, 2};
+    cloud->SetData(record);
+    PlayerController& c = Runner();
+    StartRun(1.0 / 60, 60);
+    ASSERT_TRUE(RunUntil([&] { return cloud->isTrigger; }, 2));
+    EXPECT_EQ(c.playerMoveState, State::等待);
+    EXPECT_TRUE(c.CM_Vcam4->activeSelf()) << "the fall camera rides up";
+    Frames(45);
+    EXPECT_EQ(c.ani->currentState(), "A等待1");
+    EXPECT_GT(at().y, 1);
+    ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::正常路面移动; }, 2));
+    EXPECT_NEAR(at().y, 10, 0.2f);
+    EXPECT_FALSE(c.CM_Vcam4->activeSelf());
+    const float z = at().z;
+    Frames(30);
+    EXPECT_GT(at().z, z + 3) << "running on along the higher road";
+    EXPECT_NEAR(at().y, 10, 0.2f);
 }
 
 }  // namespace

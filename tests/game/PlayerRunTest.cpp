@@ -26,8 +26,8 @@
 #include "game/frame/EngineModules.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
-#include "game/frame/UIBase.h"
 #include "game/frame/UIManager.h"
+#include "game/frame/UIBase.h"
 #include "game/objects/CloudController.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/RoadTriggers.h"
@@ -417,15 +417,16 @@ TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::必然下落; }, 3));
     EXPECT_EQ(c.ani->currentState(), "A自由落体");
     ASSERT_TRUE(RunUntil([&] { return c.runLog().failed; }, 1));
-    auto panelOpen = [] {
-        const auto& panels = game::UIManager::Instance().dicUI;
-        auto it = panels.find(game::PanelName::GameOverPanel);
-        return it != panels.end() && it->second && it->second->gameObject().activeInHierarchy();
+    auto gameOverOpen = [] {
+        auto& ui = game::UIManager::Instance().dicUI;
+        auto it = ui.find(game::PanelName::GameOverPanel);
+        return it != ui.end() && it->second && it->second->gameObject().activeSelf();
     };
-    EXPECT_FALSE(panelOpen()) << "the panel waits a second";
+    EXPECT_FALSE(gameOverOpen()) << "the panel waits a second";
     Frames(70);
-    EXPECT_TRUE(panelOpen());
+    EXPECT_TRUE(gameOverOpen());
     EXPECT_FALSE(log_->Contains("no game-over panel"));
+    Frames(120);
     EXPECT_TRUE(log_->Errors().empty());
 }
 

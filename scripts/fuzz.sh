@@ -66,6 +66,6 @@ for reader in "${readers[@]}"; do
     echo "fuzz: $reader: FAILED; the input is in $crashes/"
     exit 1
   fi
-  grep -E "^#[0-9]+ *DONE" "$crashes/run.log" | tail -n 1 || true
+  grep -E "^Done [0-9]+ runs" "$crashes/run.log" | tail -n 1 || true
 done
 echo "fuzz: no fault found"

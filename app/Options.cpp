@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -66,13 +68,61 @@ TapRequest ParseTap(const std::string& text) {
     return t;
 }
 
+KeyRequest ParseKey(const std::string& text) {
+    auto at = text.rfind('@');
+    std::string name = at == std::string::npos ? text : text.substr(0, at);
+    auto bad = [&] {
+        return std::invalid_argument("--key needs NAME@SECONDS (escape, space, return, tab, backspace, backquote, "
+                                     "a letter, a digit, f1..f12, up, down, left, right), not '" + text + "'");
+    };
+    if (at == std::string::npos || at + 1 == text.size()) throw bad();
+    KeyRequest k;
+    k.key = KeyFromName(name);
+    if (k.key == engine::KeyCode::None) throw bad();
+    try {
+        k.seconds = ParseNumber("--key", text.substr(at + 1));
+    } catch (const std::invalid_argument&) {
+        throw bad();
+    }
+    return k;
+}
+
 }  // namespace
+
+engine::KeyCode KeyFromName(const std::string& given) {
+    using engine::KeyCode;
+    std::string name = given;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    // Keys that type a character are that character's code (see KeyCode.h).
+    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9') || name[0] == '`'))
+        return static_cast<KeyCode>(name[0]);
+    struct Named {
+        const char* name;
+        KeyCode key;
+    };
+    static const Named kNames[] = {
+        {"escape", KeyCode::Escape}, {"esc", KeyCode::Escape},        {"back", KeyCode::Escape},
+        {"space", KeyCode::Space},   {"return", KeyCode::Return},     {"enter", KeyCode::Return},
+        {"tab", KeyCode::Tab},       {"backspace", KeyCode::Backspace}, {"backquote", KeyCode::BackQuote},
+        {"up", KeyCode::UpArrow},    {"down", KeyCode::DownArrow},    {"left", KeyCode::LeftArrow},
+        {"right", KeyCode::RightArrow},
+    };
+    for (const Named& n : kNames)
+        if (name == n.name) return n.key;
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1])) &&
+        name.find_first_not_of("0123456789", 1) == std::string::npos) {
+        int n = std::stoi(name.substr(1));
+        if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
+    }
+    return KeyCode::None;
+}
 
 const char* UsageText() {
     return "usage: destiny [--headless] [--seconds S] [--frames N] [--fixed-dt S] [--seed N]\n"
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
-           "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--dev]\n";
+           "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--key NAME@SECONDS]...\n"
+           "               [--dev]\n";
 }
 
 std::string DefaultDataDir() {
@@ -121,6 +171,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--size") ParseSize(next(), o);
             else if (flag == "--screenshot") o.screenshots.push_back(ParseScreenshot(next()));
             else if (flag == "--tap") o.taps.push_back(ParseTap(next()));
+            else if (flag == "--key") o.keys.push_back(ParseKey(next()));
             else if (flag == "--dev") o.dev = true;
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);

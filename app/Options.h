@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyCode.h"
+
 namespace app {
 
 // `--screenshot PATH[@SECONDS]`: without a time, at the end of the run (or after 1 s when the
@@ -20,6 +22,17 @@ struct TapRequest {
     float x = 0.5f, y = 0.5f;
     double seconds = 0;
 };
+
+// `--key NAME@SECONDS`: a key pressed at that time and let go on the next frame, through the
+// same input queue the window feeds ("escape" is the phone's back key).
+struct KeyRequest {
+    engine::KeyCode key = engine::KeyCode::None;
+    double seconds = 0;
+};
+
+// The key a `--key` name stands for, or None: "escape", "space", "return", "tab", "backspace",
+// "backquote" (or "`"), a letter, a digit, "f1".."f12", "up", "down", "left", "right".
+engine::KeyCode KeyFromName(const std::string& name);
 
 struct Options {
     bool headless = false;
@@ -38,6 +51,7 @@ struct Options {
     bool sizeGiven = false;
     std::vector<ScreenshotRequest> screenshots;
     std::vector<TapRequest> taps;
+    std::vector<KeyRequest> keys;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
 };
 

@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "app/Options.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputBackend.h"
@@ -53,7 +55,23 @@ int MapButton(Uint8 button) {
     }
 }
 
+bool EnvSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 }  // namespace
+
+std::string Platform::MissingDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A driver named by hand is the user's choice; otherwise a Linux desktop window needs an X
+    // or a Wayland display, and without one SDL would fall back to an invisible window.
+    if (EnvSet("SDL_VIDEODRIVER")) return {};
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+        return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+#endif
+    return {};
+}
 
 std::unique_ptr<Platform> Platform::Open(const Options& o, std::string& error) {
     engine::gl::WindowOptions w;
@@ -62,6 +80,14 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string& error) {
     w.offscreen = o.headless;
     w.resizable = true;
     w.swapInterval = 0;  // we pace the frames ourselves (and honour the game's target rate)
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Only the desktop drivers whose display is named: a display that does not answer is then
+    // one clear failure, not a fall back to a window nobody can see (or to drivers that print
+    // their own complaints).
+    if (!o.headless && !EnvSet("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                    !EnvSet("DISPLAY") ? "wayland" : EnvSet("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+#endif
     auto window = engine::gl::GlWindow::Open(w, error);
     if (!window) return nullptr;
     std::unique_ptr<Platform> p(new Platform());

@@ -19,6 +19,9 @@ public:
     // Opens the window, or the offscreen surface for a headless run that takes screenshots.
     // Null, with the reason, when there is no display or no GL to be had.
     static std::unique_ptr<Platform> Open(const Options& options, std::string& error);
+    // Why a window cannot open here, before anything is started (so the video and sound
+    // drivers print nothing of their own), or empty when a display may be there.
+    static std::string MissingDisplay();
     ~Platform();
 
     // Adds the renderer to the engine (last, after every other module) and sizes everything.

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/build/BuildDataModel.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/Keys.h"
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "app/Report.h"
@@ -14,11 +15,12 @@
 #include "content/Content.h"
 #include "content/scenes/RenderTestScene.h"
 #include "engine/audio/sdl/SdlAudio.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/haptics/sdl/SdlHaptics.h"
 #include "content/ContentCheck.h"
+#include "game/frame/DebugConsole.h"
 #include "game/frame/EngineModules.h"
 #include "game/player/GameDataModel.h"
 #include "game/services/PublisherSdk.h"
@@ -75,11 +77,14 @@ int main(int argc, char** argv) {
     bool rendering = !o.headless || !o.screenshots.empty();
     std::unique_ptr<app::Platform> platform;
     if (rendering) {
-        platform = app::Platform::Open(o, error);
+        // One line says why there is no window, rather than a screen of driver messages.
+        if (!o.headless) error = app::Platform::MissingDisplay();
+        if (error.empty()) platform = app::Platform::Open(o, error);
         if (!platform) {
-            std::fprintf(stderr, "destiny: %s: %s\n", o.headless ? "cannot render offscreen" : "cannot open a window",
-                         error.c_str());
-            if (!o.headless) std::fputs("destiny: run with --headless to play without a display\n", stderr);
+            if (o.headless)
+                std::fprintf(stderr, "destiny: cannot render offscreen: %s\n", error.c_str());
+            else
+                std::fprintf(stderr, "destiny: %s; add --headless to run without a window\n", error.c_str());
             return 1;
         }
     } else if (o.sizeGiven) {
@@ -110,6 +115,8 @@ int main(int argc, char** argv) {
         content::RegisterContent(engine);
         content::RegisterRenderTestScene(engine);
         if (platform) platform->Install(engine);
+        // The development build's console (after the platform: it sizes its text to the screen).
+        if (o.dev) game::DebugConsole::Install(engine);
         if (o.checkContent) {
             auto faults = content::CheckContent(engine);
             for (auto& fault : faults) std::fprintf(stderr, "content: %s\n", fault.c_str());
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
 
         FramePacer pacer;
         app::TapPlan taps(o.taps);
+        app::KeyPlan keys(o.keys);
         auto frameStart = std::chrono::steady_clock::now();
         while (!ShouldStop(o, engine, shots)) {
             if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
@@ -136,6 +144,7 @@ int main(int argc, char** argv) {
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
             frameStart = t0;
             taps.BeforeFrame(engine.clock().unscaledTime);
+            keys.BeforeFrame(engine.clock().unscaledTime);
             engine.Tick(dt);
             report.CapturePlayerOnce();
             auto t1 = std::chrono::steady_clock::now();

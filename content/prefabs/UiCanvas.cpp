@@ -3,7 +3,7 @@
 #include "content/Content.h"
 #include "content/art/CloudCurtain.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,8 +31,16 @@ void BuildCurtain(engine::Transform* root) {
     holder->gameObject().SetActive(false);
 }
 
+// The exit dialog answers the back key at any moment, a scene change included, so it sorts
+// above every canvas of the game (the curtain, the loading screen, every panel, the native ad
+// frames at 900); only the publisher SDK's own views (its ads) come above it.
+constexpr int kExitDialogOrder = 950;
+
 game::ExitView* BuildExitDialog(engine::Transform* root) {
     engine::RectTransform* panel = FullRect("ExitPanel", root);
+    auto* own = panel->gameObject().AddComponent<engine::Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = kExitDialogOrder;
     AddImage(panel, kVeil);  // dims the game and takes every tap while shown
     auto* view = panel->gameObject().AddComponent<game::ExitView>();
     view->canvasGroup = panel->gameObject().AddComponent<engine::CanvasGroup>();
@@ -61,8 +69,8 @@ GameObject* BuildUiCanvas() {
     root->AddComponent<engine::RectTransform>();
     FullRect("Normal", &root->transform());
     FullRect("Pop", &root->transform());
-    game::ExitView* exitView = BuildExitDialog(&root->transform());
     BuildCurtain(&root->transform());
+    game::ExitView* exitView = BuildExitDialog(&root->transform());
     root->AddComponent<game::ExitDetector>()->exitPopup = exitView;
     return canvas;
 }

@@ -22,8 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -81,6 +81,11 @@ GameObject* EventSystem::PointerTarget(int pointerId) const {
     return p.seen ? p.over.get() : nullptr;
 }
 
+bool EventSystem::PressBeganOverUi(int fingerId) const {
+    if (fingerId < 0 || fingerId >= kMaxTouches) return false;
+    return fingers_[static_cast<size_t>(fingerId)].pressBeganOverUi;
+}
+
 GameObject* EventSystem::Raycast(Vec2 point) const {
     for (auto it = frame_.rbegin(); it != frame_.rend(); ++it)
         if (it->raycast && UiSystem::Contains(it->corners, point)) return &it->graphic->gameObject();
@@ -179,6 +184,7 @@ void EventSystem::PressBegin(int fingerId, Pointer& p) {
     p.eligibleForClick = true;
     p.pressPosition = p.position;
     p.pressRaycast = over;
+    p.pressBeganOverUi = over != nullptr;
     // Pressing anything that cannot be selected ends the current selection (an edit).
     if (FindHandler<ISelectHandler>(over) != selected_.get()) SetSelectedGameObject(nullptr);
     GameObject* down = FindHandler<IPointerDownHandler>(over);

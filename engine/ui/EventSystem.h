@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiSystem.h"
@@ -27,6 +27,7 @@ struct RaycastResult {
 
 class EventSystem : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::UiEvents; }
     static EventSystem& Install(Engine& engine);
     // The running engine's event system, or null.
     static EventSystem* current();
@@ -44,6 +45,10 @@ public:
     bool IsPointerOverGameObject(int pointerId = -1) const;
     // What that pointer is over (the hit graphic's object), or null.
     GameObject* PointerTarget(int pointerId = -1) const;
+    // Whether the finger's latest press (held now, or let go this frame) began over a UI
+    // element that takes pointers, wherever it has been dragged since. False for a finger
+    // never pressed and for the mouse pointer (-1).
+    bool PressBeganOverUi(int fingerId) const;
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go);
@@ -62,6 +67,7 @@ private:
         Ref<GameObject> press;        // down/click handler
         Ref<GameObject> drag;         // drag handler
         bool pressed = false, dragging = false, eligibleForClick = false;
+        bool pressBeganOverUi = false;  // kept past the release, until the next press
     };
     GameObject* Raycast(Vec2 point) const;
     void ProcessTouch(int fingerId, Pointer& p, const Touch& touch);

@@ -1,6 +1,6 @@
 #include "game/frame/LoadingScreen.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
@@ -29,7 +29,8 @@ void AsyncLoadingScene::Update() {
     if (!_operation) return;
     float progress = _operation->progress();
     float target = progress < 0.9f ? progress : 1.0f;  // a held-back load stops at 0.9
-    _priority = engine::math::MoveTowards(_priority, target, 10.0f * engine::Time::deltaTime());
+    // Real time: the loading screen goes on while the exit dialog pauses the game.
+    _priority = engine::math::MoveTowards(_priority, target, 10.0f * engine::Time::unscaledDeltaTime());
     _loadingSlider->SetValue(_priority);
     if (_priority == 1.0f && !_operation->allowSceneActivation) _operation->allowSceneActivation = true;
 }
@@ -48,7 +49,7 @@ void LoadingAnimation::Show() { LoadingText->text = loading[static_cast<size_t>(
 
 engine::Routine LoadingAnimation::Cycle() {
     while (true) {
-        co_await engine::Wait(0.4f);
+        co_await engine::WaitRealtime(0.4f);
         ++index;
         if (index == 4) index = 0;
         Show();
@@ -59,8 +60,5 @@ void LoadingScene_::Start() {
     engine::Engine::Get().LoadScene("Development");
     QZAdsManager::OnLoading();
 }
-
-void AsyncLoadingScene::RemapReferences(const engine::CloneMap& map) { map.Remap(_loadingSlider); }
-void LoadingAnimation::RemapReferences(const engine::CloneMap& map) { map.Remap(LoadingText); }
 
 }  // namespace game

@@ -16,15 +16,14 @@ class Text;
 namespace game {
 
 // Loads the target of SceneLevelManager in the background behind a bar that trails the real
-// progress at 10 units a second, so even an instant load shows the bar fill.
+// progress at 10 units a second, so even an instant load shows the bar fill. It runs on real
+// time, so a paused game (the exit dialog) never stops a scene change halfway.
 class AsyncLoadingScene : public engine::Component {
 public:
     COMPONENT_CLONE(AsyncLoadingScene)
     engine::Ref<engine::Slider> _loadingSlider;
     float _priority = 0;
     std::shared_ptr<engine::AsyncOperation> _operation;
-
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;
@@ -42,8 +41,6 @@ public:
     engine::Ref<engine::Text> LoadingText;
     int index = 0;
     std::array<std::string, 4> loading{"加载中", "加载中.", "加载中..", "加载中..."};
-
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +22,17 @@ bool ManagementTool::IsPointerOverGameObject() {
         return events->IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
     } catch (const std::exception&) {
         return true;  // a pointer we cannot ask about is treated as over the UI
+    }
+}
+
+bool ManagementTool::IsScreenTouched() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events || engine::Input::touchCount() == 0) return false;
+    try {
+        const int finger = engine::Input::GetTouch(0).fingerId;
+        return !events->PressBeganOverUi(finger) && !events->IsPointerOverGameObject(finger);
+    } catch (const std::exception&) {
+        return false;  // as the pointer test: a touch we cannot ask about is not the screen's
     }
 }
 

@@ -12,6 +12,12 @@ public:
     // False only for a real touch that is not over the UI: with no touch, every tap counts as
     // over the UI.
     static bool IsPointerOverGameObject();
+    // The first-touch rule of the level screen, shared by every reaction to the first touch
+    // (the top bar's level start, the heart meter, the side menu, the role card, the run): the
+    // screen itself is touched while a finger is on it outside the UI with a press that also
+    // began outside the UI. A press that began on a button stays the button's until it is let
+    // go, wherever it is dragged, so the level is either untouched or started all at once.
+    static bool IsScreenTouched();
 
     // Opens a folder in the system's file browser.
     static void OpenDirectory(FilePath filePath, const std::string& path);

@@ -28,10 +28,10 @@ void SceneLoadingPanel::AnimatorOpenPanel_() { StartCoroutine(WaitThenLoad()); }
 void SceneLoadingPanel::AnimatorCloasPanel_() { transform().parent()->gameObject().SetActive(false); }
 
 engine::Routine SceneLoadingPanel::WaitThenLoad() {
-    co_await engine::Wait(0.25f);
+    // Real time, as the clouds themselves: a paused game (the exit dialog) must not hold a
+    // scene change halfway with the screen covered.
+    co_await engine::WaitRealtime(kHoldSeconds);
     SceneLevelManager::ToLoadingScene();
 }
-
-void SceneLoadingPanel::RemapReferences(const engine::CloneMap& map) { map.Remap(animator); }
 
 }  // namespace game

@@ -2,9 +2,10 @@
 
 #include <map>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 namespace {
@@ -58,5 +59,6 @@ void AllGameSceneData::Clear() {
     Cache().clear();
     EndDataCache().reset();
 }
+const engine::ForgetAtReset forgetLevelCache{&AllGameSceneData::Clear};
 
 }  // namespace game

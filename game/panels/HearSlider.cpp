@@ -3,11 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/CharacterMotion.h"  // PlayerController.h names it only
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -135,7 +134,7 @@ void HearSlider::RefreshHearSlider(const std::any& obj) {
 }
 
 void HearSlider::Update() {
-    if (!isKeyDown && engine::Input::anyKey() && !ManagementTool::IsPointerOverGameObject()) {
+    if (!isKeyDown && ManagementTool::IsScreenTouched()) {
         canvasGroup->alpha = 1;
         isKeyDown = true;
         // The level's objects are all in place by the first touch, even if the runner was not
@@ -204,25 +203,6 @@ engine::Routine HearSlider::CloseAfter(float seconds) {
     co_await engine::Wait(seconds);
     closePending_.value = false;
     UIManager::Instance().CloseUI(PanelName::HeadStatePanel);
-}
-
-void HearSlider::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_camera);
-    map.Remap(player);
-    map.Remap(scaler);
-    map.Remap(headImage);
-    map.Remap(showStateText);
-    map.Remap(slider);
-    map.Remap(angelImage);
-    map.Remap(devilImage);
-    map.Remap(angelImage_RT);
-    map.Remap(devilImage_RT);
-    map.Remap(spritesImage);
-    map.Remap(animator);
-    map.Remap(FORGIVENESS);
-    map.Remap(PUNISHMENT);
-    map.Remap(canvasGroup);
 }
 
 }  // namespace game

@@ -3,10 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frame/AudioMrg.h"
 #include "game/frame/ManagementTool.h"
@@ -71,15 +70,7 @@ void MainPanel::SetupAllImage() {
 }
 
 void MainPanel::Update() {
-    using engine::Input;
-    const bool touching = Input::touchCount() > 0;
-    if (!Input::anyKey() && !touching) {
-        pressFromUi_ = false;
-        return;
-    }
-    if (Input::GetMouseButtonDown(0) || (touching && Input::GetTouch(0).phase == engine::TouchPhase::Began))
-        pressFromUi_ = ManagementTool::IsPointerOverGameObject();
-    if (isMouseDown || pressFromUi_ || ManagementTool::IsPointerOverGameObject()) return;
+    if (isMouseDown || !ManagementTool::IsScreenTouched()) return;
 
     if (isPlayerGameScene) {
         isMouseDown = true;
@@ -148,20 +139,6 @@ void MainPanel::SetDrawerFill(float fill) {
 void MainPanel::SelectionHaptic() {
     // The haptics object lives from start-up on; a scene run without it still switches.
     if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
-}
-
-void MainPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(levelImage);
-    map.Remap(levelText);
-    map.Remap(flagImage);
-    map.Remap(setupImage);
-    map.Remap(setupButton);
-    map.Remap(audioButton);
-    map.Remap(vibroonButton);
-    map.Remap(privacyButton);
-    map.Remap(userButton);
-    map.Remap(setupContent);
 }
 
 }  // namespace game

@@ -63,8 +63,6 @@ public:
     void OpenPrivacy();
     void OpenUser();
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Update() override;
 
@@ -76,9 +74,6 @@ private:
     static void SelectionHaptic();
 
     engine::Tween drawerTween_;
-    // The press now held began over the UI: dragging it off a button is still not a touch of
-    // the screen.
-    bool pressFromUi_ = false;
 };
 
 }  // namespace game

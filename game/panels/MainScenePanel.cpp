@@ -2,12 +2,11 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -122,8 +121,7 @@ void MainScenePanel::Update() {
         }
     }
     if (isKeyDown) return;
-    const bool held = engine::Input::anyKey() || engine::Input::touchCount() > 0;
-    if (held && !ManagementTool::IsPointerOverGameObject()) {
+    if (ManagementTool::IsScreenTouched()) {
         isKeyDown = true;
         ClosePanel();
     }
@@ -163,20 +161,6 @@ void MainScenePanel::LoadBuildScene(const std::string& sceneName) {
         return;
     }
     SceneLevelManager::Loading(sceneName);
-}
-
-void MainScenePanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_canvasGroup);
-    map.Remap(selectA_DButton);
-    map.Remap(goAngelSceneButton);
-    map.Remap(goDevilSceneButton);
-    map.Remap(selectA_DButtonTrans);
-    map.Remap(goAngelSceneButtonTrans);
-    map.Remap(goDevilSceneButtonTrans);
-    map.Remap(occlusionRayImage);
-    map.Remap(AngelRedDot);
-    map.Remap(DevilRedDot);
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
 #include "game/frame/ManagementTool.h"
 #include "game/frame/ModelManager.h"
 #include "game/player/GameDataModel.h"
@@ -42,8 +41,7 @@ void RoleDescriptionPanel::Show() {
 void RoleDescriptionPanel::Hide() { UIBase::Hide(); }
 
 void RoleDescriptionPanel::Update() {
-    if (!engine::Input::GetMouseButtonDown(0) || isMouseDown) return;
-    if (ManagementTool::IsPointerOverGameObject()) return;
+    if (isMouseDown || !ManagementTool::IsScreenTouched()) return;
     isMouseDown = true;
     Fold();
 }
@@ -60,23 +58,6 @@ void RoleDescriptionPanel::StopCardTweens() {
     fold_ = engine::Sequence();
     if (roleDescriptionBase) engine::tween::DOKill(*roleDescriptionBase);
     if (endDescriptionBase) engine::tween::DOKill(*endDescriptionBase);
-}
-
-void RoleDescriptionPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(flagText);
-    map.Remap(nameText);
-    map.Remap(ageText);
-    map.Remap(refText);
-    map.Remap(roleDescriptionBase);
-    map.Remap(endDescriptionBase);
-    map.Remap(baseImage);
-    map.Remap(bqImage);
-    map.Remap(bqText);
-    map.Remap(endBaseImage);
-    map.Remap(endBadgeImage);
-    map.Remap(endNameText);
-    map.Remap(endGoalText);
 }
 
 }  // namespace game

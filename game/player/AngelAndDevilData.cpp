@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frame/SROptions.h"
@@ -17,9 +18,20 @@ void AngelAndDevilData::Load() {
         unlockItems[k] = PlayerPrefs::GetInt(UnlockKey(static_cast<int>(k)), 0) != 0;
     unlockItemIndex = PlayerPrefs::GetInt(kUnlockItemsIndexKey, 1);
     selectItemIndex = PlayerPrefs::GetInt(kSelectItemsIndexKey, 0);
+    KeepSelectionOnASkin();
     progressNumber = PlayerPrefs::GetFloat(kProgressNumberKey, 0);
     sceneCount = PlayerPrefs::GetInt(kSceneCountKey, 0);
     FindLockItem(false);
+}
+
+void AngelAndDevilData::KeepSelectionOnASkin() {
+    if (selectItemIndex >= 0 && selectItemIndex < static_cast<int>(unlockItems.size())) return;
+    // A damaged or hand-edited save: the road's wings would be built in a skin that has no
+    // model, and every level would fail to build. Skin 0 is always owned.
+    engine::Log::Warning("the stored skin selection " + std::to_string(selectItemIndex) + " names none of the " +
+                         std::to_string(unlockItems.size()) + " skins; using skin 0");
+    selectItemIndex = 0;
+    PlayerPrefs::SetInt(kSelectItemsIndexKey, selectItemIndex);  // mended once, not at every load
 }
 
 void AngelAndDevilData::SaveData() const {

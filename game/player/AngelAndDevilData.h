@@ -24,7 +24,8 @@ public:
     std::int32_t sceneCount = 0;       // completed unlock cycles (stored only)
     bool isAllUnlock = false;
 
-    // Reads the store, then moves the target to the next locked skin.
+    // Reads the store, then moves the target to the next locked skin. A stored selection that
+    // names no skin is put back on skin 0.
     void Load();
     void SaveData() const;
     // Puts skin `index` in use and owns it; -1 does nothing. An index outside the skins fails.
@@ -37,6 +38,10 @@ public:
     float GetRandomMoveNumber() const;
 
     static std::string UnlockKey(int item) { return kUnlockItemKey + std::to_string(item); }
+
+private:
+    // A stored selection that names no skin falls back to skin 0 (logged); the rest stays.
+    void KeepSelectionOnASkin();
 };
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

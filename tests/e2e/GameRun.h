@@ -41,7 +41,37 @@ inline GameRun RunGame(const std::string& flags, const fs::path& dir) {
     return run;
 }
 
+// The command as a player starts it, without --headless, under `environment` (for example
+// "env -u DISPLAY"); the output only.
+inline GameRun RunWindowed(const std::string& environment, const std::string& flags, const fs::path& dir) {
+    fs::path outPath = dir / "output.txt";
+    std::string command = environment + " '" + DESTINY_BINARY + "' --data-dir '" + (dir / "data").string() + "' " +
+                          flags + " > '" + outPath.string() + "' 2>&1";
+    GameRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(outPath);
+    run.output.assign(std::istreambuf_iterator<char>(out), {});
+    return run;
+}
+
 // The data folder's events.jsonl as one string.
+// The stored preferences as key -> value, whatever the store's file layout: one sealed line a
+// value, or the older whole-file object.
+inline nlohmann::json ReadPrefValues(const fs::path& dir) {
+    nlohmann::json values = nlohmann::json::object();
+    std::ifstream in(dir / "data" / "prefs.json");
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object()) continue;
+        if (j.contains("key") && j.contains("value")) values[j["key"].get<std::string>()] = j["value"];
+        if (j.contains("values") && j["values"].is_object())
+            for (auto& [k, v] : j["values"].items()) values[k] = v.value("value", nlohmann::json());
+    }
+    return values;
+}
+
 inline std::string ReadEvents(const fs::path& dir) {
     std::ifstream events(dir / "data" / "events.jsonl");
     return std::string((std::istreambuf_iterator<char>(events)), {});

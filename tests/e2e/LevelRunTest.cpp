@@ -85,4 +85,23 @@ TEST(LevelRun, ADamagedLevelFileIsReportedAndTheGameKeepsRunning) {
     fs::remove_all(dir);
 }
 
+TEST(LevelRun, ASavedSkinSelectionThatNamesNoSkinStillBuildsTheLevelAndKeepsTheSave) {
+    fs::path dir = TempDir("badskin");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json")
+        << R"({"version":1,"values":{"SelectItems_Index":{"type":"int","value":7},)"
+           R"("AngelCoin":{"type":"int","value":555},"UnlockItem_1":{"type":"int","value":1}}})";
+    GameRun run = RunGame("--level 0 --seconds 3", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+    EXPECT_GT(run.report["level"]["built"]["Wings"].get<int>(), 0) << run.report.dump();
+    EXPECT_NE(run.output.find("skin selection 7"), std::string::npos) << run.output;
+    // The mended selection and everything else of the save are in the store afterwards.
+    auto prefs = e2e::ReadPrefValues(dir);
+    EXPECT_EQ(prefs["SelectItems_Index"], 0) << prefs.dump();
+    EXPECT_EQ(prefs["AngelCoin"], 555);
+    EXPECT_EQ(prefs["UnlockItem_1"], 1);
+    fs::remove_all(dir);
+}
+
 }  // namespace

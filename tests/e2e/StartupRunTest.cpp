@@ -1,6 +1,7 @@
 // Runs the real `destiny` command headless and reads its report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,13 +40,30 @@ TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
     ASSERT_EQ(a.exitCode, 0);
     EXPECT_EQ(a.report["scenes"], b.report["scenes"]);
     EXPECT_EQ(a.report["frames"].get<int>(), 90);
-    for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus", "--level 10", "--level 1.5"}) {
+    for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus", "--level 10", "--level 1.5",
+                            "--key", "--key escape", "--key escape@", "--key nokey@1", "--key f13@1", "--key a@x",
+                            "--key ab@1", "--key @1"}) {
         GameRun r = RunGame(bad, dir);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;
     }
+    // Every key name a run may press is taken, in any case.
+    GameRun keys = RunGame("--frames 3 --key a@0 --key Z@0 --key 7@0 --key '`@0' --key backquote@0 --key space@0 "
+                           "--key return@0 --key ESCAPE@0.01 --key f12@0 --key left@0 --key tab@0 --key backspace@0",
+                           dir);
+    EXPECT_EQ(keys.exitCode, 0) << keys.output;
     GameRun unknownScene = RunGame("--scene Nowhere --frames 1", dir);
     EXPECT_EQ(unknownScene.exitCode, 2);
+    fs::remove_all(dir);
+}
+
+TEST(StartupRun, WithoutADisplayAWindowedRunSaysSoInOneLine) {
+    fs::path dir = TempDir("nodisplay");
+    GameRun run = e2e::RunWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seconds 2", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
     fs::remove_all(dir);
 }
 
@@ -70,6 +88,45 @@ TEST(ContentCheckRun, ADamagedLevelFileIsReportedByName) {
     EXPECT_NE(run.output.find("build data"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("content check:"), std::string::npos) << run.output;
     fs::remove_all(dir);
+}
+
+// The back key at every stage of the first scene change (the clouds closing, the screen
+// covered, the loading screen, the clouds parting): the exit dialog shows above it all and
+// answers there, the scene change still ends, and once the dialog's continue button is tapped
+// the game goes on and a tap of the road starts the level.
+TEST(StartupRun, TheBackKeyDuringASceneChangeLeavesAPlayableGame) {
+    // The desktop SDK puts its exit interstitial over the dialog; its close button is tapped
+    // first (where there is no ad, that point is the dialog's card between its two buttons).
+    constexpr const char* kAdClose = "0.5,0.615";
+    constexpr const char* kContinueButton = "0.685,0.6";  // "继续" on the dialog's card
+    constexpr const char* kRoad = "0.5,0.77";
+    const struct {
+        double back, answer;
+    } table[] = {
+        {0.2, 0.7},  // answered while the clouds cover the screen
+        {0.7, 0.95},
+        {0.9, 3.5},  // answered once the level is up behind the dialog
+        {1.3, 3.5},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(::testing::Message() << "back at " << c.back << ", answered at " << c.answer);
+        fs::path dir = TempDir("backkey");
+        const double road = c.answer + 1.5, end = road + 1;
+        auto at = [](const char* what, double seconds) { return std::string(what) + "@" + std::to_string(seconds); };
+        GameRun run = RunGame("--key " + at("escape", c.back) + " --tap " + at(kAdClose, c.back + 0.15) + " --tap " +
+                                  at(kContinueButton, c.answer) + " --tap " + at(kRoad, road) + " --seconds " +
+                                  std::to_string(end),
+                              dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        std::vector<std::string> scenes = run.report["scenes"];
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back(), "Player Game Scene");
+        EXPECT_NE(e2e::ReadEvents(dir).find("level_start"), std::string::npos) << "the road tap started the level";
+        // Game time stood still exactly while the dialog showed.
+        EXPECT_NEAR(run.report["game_seconds"].get<double>(), end - (c.answer - c.back), 0.1);
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "fuzz/Readers.h"
 #include "game/build/BuildDataModel.h"
 #include "game/frame/AppState.h"

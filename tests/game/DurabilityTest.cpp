@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/build/BuildDataModel.h"

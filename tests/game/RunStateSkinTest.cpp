@@ -109,6 +109,34 @@ TEST_F(SkinTest, TheBarAndTheSelectionSurviveARestart) {
     EXPECT_EQ(PlayerPrefs::GetInt("UnlockItems_Index", -1), 1);
 }
 
+TEST_F(SkinTest, AStoredSelectionThatNamesNoSkinFallsBackToTheFirstAndKeepsTheRest) {
+    const struct {
+        int stored;
+        int expected;
+        bool logged;
+    } table[] = {
+        {7, 0, true}, {4, 0, true}, {-1, 0, true}, {-2147483647, 0, true},
+        {2, 2, false}, {3, 3, false},  // a real skin stays selected
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored);
+        log_->Clear();
+        PlayerPrefs::SetInt("UnlockItem_2", 1);
+        PlayerPrefs::SetInt("UnlockItems_Index", 3);
+        PlayerPrefs::SetFloat("ProgressNumber", 42.5f);
+        PlayerPrefs::SetInt("SelectItems_Index", c.stored);
+        AngelAndDevilData skins;
+        skins.Load();
+        EXPECT_EQ(skins.selectItemIndex, c.expected);
+        EXPECT_EQ(log_->Contains("names none of the 4 skins"), c.logged);
+        // Nothing else of the save is touched.
+        EXPECT_EQ(skins.unlockItems, (std::vector<bool>{true, false, true, false}));
+        EXPECT_EQ(skins.unlockItemIndex, 3);
+        EXPECT_FLOAT_EQ(skins.progressNumber, 42.5f);
+        EXPECT_EQ(PlayerPrefs::GetInt("SelectItems_Index", -9), c.expected) << "the mended selection is kept";
+    }
+}
+
 TEST_F(SkinTest, TheFirstLockedSkinFillsInTwoLevelsAndTheOthersSlower) {
     const struct {
         int target;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/Options.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputBackend.h"

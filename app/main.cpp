@@ -15,7 +15,7 @@
 #include "content/Content.h"
 #include "content/scenes/RenderTestScene.h"
 #include "engine/audio/sdl/SdlAudio.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/haptics/sdl/SdlHaptics.h"

@@ -5,7 +5,7 @@
 #include <any>
 
 #include "AllocationCounter.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/frame/AppState.h"
 #include "game/frame/MsgManager.h"
 #include "engine/routine/Routine.h"

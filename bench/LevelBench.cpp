@@ -18,7 +18,7 @@
 #include "AllocationCounter.h"
 #include "BenchOptions.h"
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "game/build/BuildDataModel.h"
 #include "game/build/BuildSceneData.h"

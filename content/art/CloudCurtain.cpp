@@ -87,12 +87,6 @@ void CloudCurtainView::Refresh() {
     if (engine::Image* v = veil.get()) v->color.a = std::pow(least, 6.0f);
 }
 
-void CloudCurtainView::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(animator);
-    for (auto& c : clouds) map.Remap(c);
-    map.Remap(veil);
-}
-
 CloudCurtainView* BuildCurtainClouds(engine::Transform& panel, engine::Animator& animator) {
     auto* veilRect = engine::CreateUiObject("CloudVeil", &panel)->GetComponent<engine::RectTransform>();
     veilRect->Stretch();

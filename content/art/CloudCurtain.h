@@ -49,7 +49,6 @@ public:
 
     // Places the clouds for the animator's state now.
     void Refresh();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void LateUpdate() override { Refresh(); }

@@ -8,7 +8,7 @@
 
 #include "content/art/Palette.h"
 #include "content/art/PixelKit.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
@@ -224,11 +224,6 @@ void HudBadgeView::LateUpdate() {
     transform().SetLocalScale(engine::Vec3(pose.scale, pose.scale, 1));
 }
 
-void HudBadgeView::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(animator);
-    map.Remap(group);
-}
-
 void CoinBurst::OnEnable() {
     time_ = 0;
     playing_ = true;
@@ -260,10 +255,6 @@ void CoinBurst::Pose(float t) {
         coin->transform().SetLocalScale(engine::Vec3(s, s, 1));
         coin->color.a = t < 0.6f ? 1 : std::max(0.0f, 1 - (t - 0.6f) / 0.4f);
     }
-}
-
-void CoinBurst::RemapReferences(const engine::CloneMap& map) {
-    for (auto& coin : coins) map.Remap(coin);
 }
 
 void UiShadowOf::LateUpdate() {

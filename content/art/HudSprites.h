@@ -47,7 +47,6 @@ public:
     COMPONENT_CLONE(HudBadgeView)
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::CanvasGroup> group;  // the badges' opacity
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void LateUpdate() override;
@@ -63,7 +62,6 @@ public:
     float radius = 170;  // reference units the coins fly out
 
     bool playing() const { return playing_; }
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void OnEnable() override;
@@ -81,7 +79,6 @@ class UiShadowOf : public engine::Component {
 public:
     COMPONENT_CLONE(UiShadowOf)
     engine::Ref<engine::Graphic> target;
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(target); }
 
 protected:
     void LateUpdate() override;

@@ -12,7 +12,7 @@
 #include "content/art/Palette.h"
 #include "content/art/RunnerAnimation.h"
 #include "content/art/Wings.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

@@ -467,12 +467,6 @@ void ApplyRunnerBearing(RunnerPose& pose, bool angel, bool devil) {
 RunnerPoser::RunnerPoser(const RunnerPoser& other)
     : Component(other), bones_(other.bones_), items_(other.items_), animator_(other.animator_) {}
 
-void RunnerPoser::RemapReferences(const engine::CloneMap& map) {
-    for (auto& b : bones_) map.Remap(b);
-    for (auto& i : items_) map.Remap(i);
-    map.Remap(animator_);
-}
-
 bool RunnerPoser::Bind() {
     if (!animator_) animator_ = GetComponent<engine::Animator>();
     if (!bones_[0]) {

@@ -54,7 +54,6 @@ public:
     RunnerPose CurrentPose() const;
     // Puts CurrentPose on the bones and carries the worn items along (what LateUpdate does).
     void ApplyNow();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void LateUpdate() override { ApplyNow(); }

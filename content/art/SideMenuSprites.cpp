@@ -7,7 +7,7 @@
 
 #include "content/art/Palette.h"
 #include "content/art/PixelKit.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 
 namespace content {

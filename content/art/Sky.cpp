@@ -8,7 +8,7 @@
 
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "game/frame/AudioClipPath.h"
 

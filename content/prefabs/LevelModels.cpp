@@ -15,7 +15,7 @@
 #include "content/Content.h"
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"

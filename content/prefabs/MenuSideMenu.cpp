@@ -8,7 +8,7 @@
 #include "content/art/Palette.h"
 #include "content/art/SideMenuSprites.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/panels/MainScenePanel.h"

@@ -6,7 +6,7 @@
 #include "content/art/SkinSprites.h"
 #include "content/art/UiSprites.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/panels/AngelAndDevilItem.h"

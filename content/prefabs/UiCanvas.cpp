@@ -3,7 +3,7 @@
 #include "content/Content.h"
 #include "content/art/CloudCurtain.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -11,7 +11,7 @@
 #include "content/art/RunnerAnimation.h"
 #include "content/art/Sky.h"
 #include "content/art/Wings.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

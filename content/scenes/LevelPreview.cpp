@@ -3,7 +3,7 @@
 // "Level Preview"`.
 #include "content/Content.h"
 #include "content/art/Sky.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/frame/ModelManager.h"

@@ -5,7 +5,7 @@
 // its objects, the end and the game-over volume under the road come from the level file.
 #include "content/Content.h"
 #include "content/art/Sky.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/CharacterMotion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FloatingNumbers.h"

@@ -4,7 +4,7 @@
 #include "content/art/Palette.h"
 #include "content/art/UiSprites.h"
 #include "content/ui/UiBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

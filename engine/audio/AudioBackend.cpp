@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

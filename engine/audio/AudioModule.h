@@ -8,12 +8,13 @@
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 
 class AudioModule : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::Audio; }
     explicit AudioModule(std::unique_ptr<AudioBackend> backend);
     ~AudioModule() override;
 

@@ -4,7 +4,7 @@
 // FixedUpdate / trigger callbacks / Update / LateUpdate each frame, OnDisable when it stops
 // being active and enabled, OnDestroy when it is destroyed.
 #include <memory>
-#include <unordered_map>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -15,26 +15,6 @@ class Transform;
 class Collider;
 class Routine;
 struct RoutineHandle;
-
-// Maps originals to copies while a hierarchy is instantiated, so that references inside the
-// copied hierarchy point at the copies.
-class CloneMap {
-public:
-    void Add(const Object* original, Object* copy) { map_[original] = copy; }
-    template <class T> T* Find(const T* original) const {
-        auto it = map_.find(static_cast<const Object*>(original));
-        return it == map_.end() ? nullptr : static_cast<T*>(it->second);
-    }
-    template <class T> void Remap(T*& pointer) const {
-        if (T* copy = Find(pointer)) pointer = copy;
-    }
-    template <class R> void Remap(R& ref) const requires requires { ref.get(); } {
-        if (auto* copy = Find(ref.address())) ref = copy;
-    }
-
-private:
-    std::unordered_map<const Object*, Object*> map_;
-};
 
 class Component : public Object {
 public:
@@ -59,7 +39,20 @@ public:
 
     // Instantiate copies components through this; see COMPONENT_CLONE.
     virtual std::unique_ptr<Component> Clone() const = 0;
-    // After a hierarchy copy: point references at the copies (map.Remap(field)).
+    // Which per-frame hooks the class overrides; the engine calls only those. COMPONENT_CLONE
+    // works it out from the class; a class without it is called for all three.
+    enum FrameHook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    virtual unsigned frameHooks() const { return kAllFrameHooks; }
+    // The hooks among FixedUpdate, Update, LateUpdate whose member pointer types (as named
+    // through the class) are not Component's own, i.e. that the class or a base between overrides.
+    template <class Fixed, class Each, class Late> static constexpr unsigned OverriddenHooks() {
+        using Own = void (Component::*)();
+        return (std::is_same_v<Fixed, Own> ? 0u : kFixedUpdate) | (std::is_same_v<Each, Own> ? 0u : kUpdate) |
+               (std::is_same_v<Late, Own> ? 0u : kLateUpdate);
+    }
+    // After a hierarchy copy, for what the copy cannot find by itself: a raw pointer into the
+    // hierarchy (map.Remap(field)). Every Ref<T> the component holds, in a field or a container,
+    // already points at the copy of its target when the target was copied too.
     virtual void RemapReferences(const CloneMap&) {}
 
 protected:
@@ -78,7 +71,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class World;
     friend class PhysicsWorld;
 
     GameObject* owner_ = nullptr;
@@ -92,8 +85,14 @@ private:
 
 }  // namespace engine
 
-// Gives a component the copy that Instantiate uses: its copy constructor.
-#define COMPONENT_CLONE(Type)                                              \
-    std::unique_ptr<::engine::Component> Clone() const override {          \
-        return std::make_unique<Type>(*this);                              \
+// Gives a component the copy that Instantiate uses (its copy constructor), and tells the
+// engine which of FixedUpdate, Update and LateUpdate the class overrides.
+#define COMPONENT_CLONE(Type)                                                                  \
+    std::unique_ptr<::engine::Component> Clone() const override {                              \
+        return std::make_unique<Type>(*this);                                                  \
+    }                                                                                          \
+    unsigned frameHooks() const override {                                                     \
+        return ::engine::Component::OverriddenHooks<decltype(&Type::FixedUpdate),              \
+                                                    decltype(&Type::Update),                   \
+                                                    decltype(&Type::LateUpdate)>();            \
     }

@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -12,24 +12,24 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return Engine::Get().CreateGameObject(std::move(name), parent);
+    return World::Get().CreateGameObject(std::move(name), parent);
 }
 
-GameObject* GameObject::Find(std::string_view name) { return Engine::Get().Find(name); }
+GameObject* GameObject::Find(std::string_view name) { return World::Get().Find(name); }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (auto& o : Engine::Get().objects())
+    for (auto& o : World::Get().objects())
         if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() &&
-            !Engine::Get().AwakeHeld(o.get()))
+            !World::Get().AwakeHeld(o.get()))
             return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (auto& o : Engine::Get().objects())
+    for (auto& o : World::Get().objects())
         if (o->alive() && !o->destroyPending_ && o->tag_ == tag && o->activeInHierarchy() &&
-            !Engine::Get().AwakeHeld(o.get()))
+            !World::Get().AwakeHeld(o.get()))
             out.push_back(o.get());
     return out;
 }
@@ -52,9 +52,9 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     if (!parentActive || !alive()) return;  // nothing changes for components yet
     if (active)
-        Engine::Get().OnActivated(this);
+        World::Get().OnActivated(this);
     else
-        Engine::Get().OnDeactivated(this);
+        World::Get().OnDeactivated(this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -62,7 +62,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->owner_ = this;
     c->SetName(name());
     components_.push_back(std::move(component));
-    Engine& engine = Engine::Get();
+    World& engine = World::Get();
     engine.RegisterComponent(c);
     engine.WakeComponent(c);
 }
@@ -70,7 +70,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::OnParentChanged() {
     const Transform* parent = transform_.parent();
     Scene* target = parent ? parent->gameObject().scene_ : scene_;
-    if (target != scene_) Engine::Get().AssignScene(this, target);
+    if (target != scene_) World::Get().AssignScene(this, target);
 }
 
 Transform& Component::transform() const { return owner_->transform(); }
@@ -80,16 +80,16 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!owner_ || destroyed_) return;
     if (enabled)
-        Engine::Get().WakeComponent(this);
+        World::Get().WakeComponent(this);
     else
-        Engine::Get().OnComponentDisabled(this);
+        World::Get().OnComponentDisabled(this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    for (auto& o : Engine::Get().objects())
+    for (auto& o : World::Get().objects())
         if (o->alive() && o->scene() == this && !o->transform().parent()) out.push_back(o.get());
     return out;
 }

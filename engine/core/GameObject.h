@@ -82,7 +82,7 @@ public:
     bool destroyPending() const { return destroyPending_; }
 
 private:
-    friend class Engine;
+    friend class World;
     friend class Transform;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);

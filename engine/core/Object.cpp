@@ -1,6 +1,9 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
@@ -14,6 +17,20 @@ Object::Object(std::string name)
 Object::Object(const Object& other) : Object(other.name_) {}
 Object::~Object() { life_->alive = false; }
 
-void ThrowNullReference() { throw std::runtime_error("the object has been destroyed or was never set"); }
+thread_local CloneRefs* CloneRefs::active_ = nullptr;
+
+void CloneRefs::RetargetAll(const CloneMap& map) {
+    if (active_ == this) active_ = previous_;
+    auto noted = std::move(noted_);
+    for (const Noted& n : noted) n.retarget(n.ref, map);
+}
+
+void ThrowNullReference(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    throw std::runtime_error("a Ref<" + name + "> was used after its object was destroyed, or was never set");
+}
 
 }  // namespace engine

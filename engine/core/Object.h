@@ -1,10 +1,13 @@
 #pragma once
 // Base of everything that lives in a scene, and Ref<T>, the reference that reads as null once
-// its object has been destroyed.
+// its object has been destroyed and that follows its object into a copy made by Instantiate.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -32,7 +35,7 @@ protected:
     // Transform shares its GameObject's lifetime.
     void ShareLifetime(const std::shared_ptr<Lifetime>& life) { life_ = life; }
     void MarkDead() { life_->alive = false; }
-    friend class Engine;
+    friend class World;
 
 private:
     std::string name_;
@@ -40,16 +43,100 @@ private:
     std::shared_ptr<Lifetime> life_;
 };
 
+// Maps originals to copies while a hierarchy is instantiated, so that references inside the
+// copied hierarchy point at the copies.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+    Object* FindObject(const Object* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    template <class T> T* Find(const T* original) const {
+        return static_cast<T*>(FindObject(static_cast<const Object*>(original)));
+    }
+    // For what the copy cannot find by itself (a raw pointer); Refs follow on their own.
+    template <class T> void Remap(T*& pointer) const {
+        if (T* copy = Find(pointer)) pointer = copy;
+    }
+    template <class R> void Remap(R& ref) const requires requires { ref.RetargetTo(nullptr, *this); } {
+        ref.RetargetTo(ref.object(), *this);
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+// Every Ref made while Instantiate copies a hierarchy notes itself here (copy or move
+// construction, assignment) and leaves when destroyed; once the copy is complete, each Ref still
+// noted lives inside a copied component (a field, a container element, a captured lambda), and
+// is pointed at the copy of its target when that target was copied too.
+class CloneRefs {
+public:
+    using Retarget = void (*)(void* ref, const CloneMap& map);
+
+    CloneRefs() : previous_(active_) { active_ = this; }
+    ~CloneRefs() {
+        if (active_ == this) active_ = previous_;
+    }
+    CloneRefs(const CloneRefs&) = delete;
+    CloneRefs& operator=(const CloneRefs&) = delete;
+
+    static void Note(void* ref, Retarget retarget) {
+        if (active_) active_->noted_.push_back({ref, retarget});
+    }
+    static void Forget(void* ref) {
+        if (active_) std::erase_if(active_->noted_, [ref](const Noted& n) { return n.ref == ref; });
+    }
+    // Ends the noting and retargets everything noted.
+    void RetargetAll(const CloneMap& map);
+
+private:
+    struct Noted {
+        void* ref;
+        Retarget retarget;
+    };
+    static thread_local CloneRefs* active_;
+    CloneRefs* previous_;
+    std::vector<Noted> noted_;
+};
+
+// Using a dead or empty reference is a failure of the calling callback, not a crash.
+[[noreturn]] void ThrowNullReference(const std::type_info& type);
+
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object) {
-        if (object) life_ = object->lifetime();
+        if (object) {
+            object_ = object;
+            life_ = object->lifetime();
+            NoteForClone();
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref& other) : ptr_(other.ptr_), object_(other.object_), life_(other.life_) { NoteForClone(); }
+    Ref(Ref&& other) noexcept : ptr_(other.ptr_), object_(other.object_), life_(std::move(other.life_)) {
+        NoteForClone();
+    }
+    Ref& operator=(const Ref& other) {
+        ptr_ = other.ptr_;
+        object_ = other.object_;
+        life_ = other.life_;
+        NoteForClone();
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept {
+        ptr_ = other.ptr_;
+        object_ = other.object_;
+        life_ = std::move(other.life_);
+        NoteForClone();
+        return *this;
+    }
+    ~Ref() { CloneRefs::Forget(this); }
 
     T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
     T* operator->() const { return Checked(); }
@@ -61,21 +148,38 @@ public:
     void Reset() { *this = Ref(); }
     // The raw pointer even when dead; only for identity comparisons (e.g. a cache key).
     T* address() const { return ptr_; }
+    // The target as an Object, even when dead (the key of a clone map).
+    const Object* object() const { return object_; }
+
+    // Points at the copy of `original` if the map holds one. The copy has the type of the
+    // original, so the T inside it sits at the same offset as inside the original.
+    void RetargetTo(const Object* original, const CloneMap& map) {
+        if (!original || original != object_) return;
+        Object* copy = map.FindObject(original);
+        if (!copy) return;
+        auto offset = reinterpret_cast<const char*>(ptr_) - reinterpret_cast<const char*>(object_);
+        ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(copy) + offset);
+        object_ = copy;
+        life_ = copy->lifetime();
+    }
 
 private:
-    T* Checked() const;
+    static void RetargetNoted(void* self, const CloneMap& map) {
+        auto* ref = static_cast<Ref*>(self);
+        ref->RetargetTo(ref->object_, map);
+    }
+    void NoteForClone() {
+        if (object_) CloneRefs::Note(this, &RetargetNoted);
+    }
+    T* Checked() const {
+        T* p = get();
+        if (!p) ThrowNullReference(typeid(T));
+        return p;
+    }
+
     T* ptr_ = nullptr;
+    const Object* object_ = nullptr;
     std::shared_ptr<Lifetime> life_;
 };
-
-// Using a dead or empty reference is a failure of the calling callback, not a crash.
-[[noreturn]] void ThrowNullReference();
-
-template <class T>
-T* Ref<T>::Checked() const {
-    T* p = get();
-    if (!p) ThrowNullReference();
-    return p;
-}
 
 }  // namespace engine

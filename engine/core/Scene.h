@@ -18,7 +18,7 @@ public:
     bool operator==(const Scene& other) const { return this == &other; }
 
 private:
-    friend class Engine;
+    friend class World;
     explicit Scene(std::string name) : name_(std::move(name)) {}
     std::string name_;
     bool loaded_ = false;
@@ -41,7 +41,7 @@ public:
     void OnCompleted(std::function<void(AsyncOperation&)> callback) { completed_.push_back(std::move(callback)); }
 
 private:
-    friend class Engine;
+    friend class World;
     std::string sceneName_;
     Scene* staging_ = nullptr;
     size_t nextStage_ = 0;

@@ -1,6 +1,6 @@
 #include "engine/core/Screen.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -40,6 +40,6 @@ int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 bool Application::multiTouchEnabled() { return State().multiTouch; }
 void Application::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
-void Application::Quit() { Engine::Get().RequestQuit(); }
+void Application::Quit() { World::Get().RequestQuit(); }
 
 }  // namespace engine

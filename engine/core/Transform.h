@@ -79,7 +79,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class World;
     explicit Transform(GameObject* owner);
     void MarkDirty();
     void DetachFromParent();

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine::gl {
 
@@ -40,6 +40,7 @@ Viewport Letterbox(int width, int height, float aspect);
 
 class GlRenderer : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::Render; }
     // Needs a current context. Throws std::runtime_error when a shader does not build or the
     // font cannot be read.
     GlRenderer();

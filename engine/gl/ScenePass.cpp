@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/gl/RendererImpl.h"
 #include "engine/render/Camera.h"

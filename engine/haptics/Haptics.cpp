@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -50,5 +51,6 @@ void Haptics::Reset() {
     InstallBackend(nullptr);
     hapticsEnabled = true;
 }
+const ForgetAtReset forgetHaptics{&Haptics::Reset};
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 
@@ -62,6 +62,7 @@ constexpr int kMaxTouches = 10;
 // (EventSystem::Install does it too); queueing input into an engine without one installs it.
 class InputModule : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::Input; }
     static InputModule& Install(Engine& engine);
     // The module of the running engine, or null.
     static InputModule* current();

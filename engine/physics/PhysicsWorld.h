@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -34,6 +34,7 @@ struct ColliderBody;
 
 class PhysicsWorld final : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::Physics; }
     static constexpr float kContactEpsilon = 1e-3f;
 
     PhysicsWorld();

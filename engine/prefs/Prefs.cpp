@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -12,13 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class FloatingNumbers : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::Overlays; }
     enum class Style { Positive, Negative };
 
     struct Number {

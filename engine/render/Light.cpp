@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ActiveList.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
@@ -62,5 +63,7 @@ void RenderSettings::Reset() {
     hellSky = render_defaults::kHellSky;
     skyBlend = 0;
 }
+
+const ForgetAtReset forgetRenderSettings{&RenderSettings::Reset};
 
 }  // namespace engine

@@ -91,10 +91,6 @@ Bounds SkinnedMeshRenderer::bounds() const {
     return out;
 }
 
-void SkinnedMeshRenderer::RemapReferences(const CloneMap& map) {
-    for (auto& p : parts) map.Remap(p.bone);
-}
-
 // ---- SpriteRenderer -----------------------------------------------------------------------
 
 Bounds SpriteRenderer::bounds() const {

@@ -83,7 +83,6 @@ public:
     // Where a part is drawn (its bone's, or this object's, local-to-world matrix).
     Mat4 PartMatrix(const Part& part) const;
     Bounds bounds() const override;
-    void RemapReferences(const CloneMap& map) override;
 };
 
 // A flat picture in the object's xy plane, facing -z like primitives::Quad.

@@ -56,11 +56,6 @@ CameraPose VirtualCamera::pose() const { return {transform().position(), transfo
 
 void VirtualCamera::MoveToTopOfPrioritySubqueue() { activation_ = NextActivation(); }
 
-void VirtualCamera::RemapReferences(const CloneMap& map) {
-    map.Remap(follow);
-    map.Remap(lookAt);
-}
-
 const std::vector<VirtualCamera*>& VirtualCamera::all() { return detail::ActiveList<VirtualCamera>(); }
 
 void VirtualCamera::OnEnable() {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -62,8 +62,6 @@ public:
     // Wins ties against every other camera of the same priority.
     void MoveToTopOfPrioritySubqueue();
     std::uint64_t activationOrder() const { return activation_; }
-
-    void RemapReferences(const CloneMap& map) override;
     // Enabled virtual cameras of active objects.
     static const std::vector<VirtualCamera*>& all();
 
@@ -80,6 +78,7 @@ private:
 // after destroys and scene loads so that it sees the frame's final placements.
 class CameraBrain : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::CameraBrain; }
     enum class BlendStyle { Cut, EaseInOut, Linear };
     struct Blend {
         BlendStyle style = BlendStyle::EaseInOut;

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Prefab.h"
+
 namespace engine {
 
 class GameObject;
@@ -22,13 +24,6 @@ class Mesh;
 class Material;
 class Sprite;
 class AudioClip;
-
-// A prefab is a builder registered under a resource path, e.g. "ElseFolder/Door".
-// Instantiate runs it; the builder creates the root object (and its children) and returns it.
-struct Prefab {
-    std::string path;
-    std::function<GameObject*()> build;
-};
 
 namespace detail {
 bool IsSafeResourceName(std::string_view path);

@@ -1,7 +1,7 @@
 // The shortcuts game code calls: transform tweens and named property tweens.
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenMake.h"

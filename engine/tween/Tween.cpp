@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenMake.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Listeners.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Listeners.h"
@@ -144,12 +144,6 @@ void Dropdown::OnEnable() {
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
     Hide();
-}
-
-void Dropdown::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(captionText);
-    map.Remap(captionImage);
 }
 
 }  // namespace engine

@@ -51,7 +51,6 @@ public:
     GameObject* list() const { return list_.value.get(); }
 
     void OnPointerClick(const PointerEventData&) override;
-    void RemapReferences(const CloneMap& map) override;
 
     // A row of the shown list; not for game code.
     class Item : public Selectable, public IPointerClickHandler {

@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiSystem.h"
@@ -27,6 +27,7 @@ struct RaycastResult {
 
 class EventSystem : public EngineModule {
 public:
+    ModuleSlot slot() const override { return ModuleSlot::UiEvents; }
     static EventSystem& Install(Engine& engine);
     // The running engine's event system, or null.
     static EventSystem* current();

@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -140,12 +140,6 @@ void InputField::OnEnable() {
 void InputField::OnDisable() {
     Selectable::OnDisable();
     DeactivateInputField();
-}
-
-void InputField::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(textComponent);
-    map.Remap(placeholder);
 }
 
 }  // namespace engine

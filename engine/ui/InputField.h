@@ -44,7 +44,6 @@ public:
     void OnSelect() override;
     void OnDeselect() override;
     void OnUpdateSelected() override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine::ui_detail {
 

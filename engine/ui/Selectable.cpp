@@ -51,6 +51,4 @@ void Selectable::ApplyTransition() {
     g->tint = Color{std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)};
 }
 
-void Selectable::RemapReferences(const CloneMap& map) { map.Remap(targetGraphic); }
-
 }  // namespace engine

@@ -43,7 +43,6 @@ public:
     SelectionState currentSelectionState() const;
     Graphic* transitionGraphic() const;
 
-    void RemapReferences(const CloneMap& map) override;
     void OnPointerDown(const PointerEventData&) override {}
     void OnPointerUp(const PointerEventData&) override {}
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Listeners.h"
 
@@ -100,12 +100,6 @@ void Slider::OnDrag(const PointerEventData& e) {
 void Slider::OnEnable() {
     Selectable::OnEnable();
     UpdateVisuals();
-}
-
-void Slider::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(fillRect);
-    map.Remap(handleRect);
 }
 
 }  // namespace engine

@@ -38,7 +38,6 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     bool usesDragThreshold() const override { return false; }
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;

@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Listeners.h"
 #include "engine/ui/UiSystem.h"
@@ -82,12 +82,6 @@ void Toggle::OnEnable() {
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
     SetIsOn(!isOn_);
-}
-
-void Toggle::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(graphic);
-    map.Remap(group);
 }
 
 }  // namespace engine

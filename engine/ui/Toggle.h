@@ -36,7 +36,6 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnPointerClick(const PointerEventData&) override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     // Parts are usually wired after the component is added; Start shows the state on them.

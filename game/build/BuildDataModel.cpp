@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"

@@ -1,10 +1,11 @@
 #include "game/frame/AudioMrg.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "game/frame/AudioClipPath.h"
 #include "game/services/PublisherSdk.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 namespace {
@@ -84,5 +85,6 @@ void AudioMrg::ResetStatics() {
     isVibrateActive = true;
     engine::AudioListener::SetVolume(1);
 }
+const engine::ForgetAtReset forgetAudioMrg{&AudioMrg::ResetStatics};
 
 }  // namespace game

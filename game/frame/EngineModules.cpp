@@ -1,6 +1,6 @@
 #include "game/frame/EngineModules.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/FloatingNumbers.h"

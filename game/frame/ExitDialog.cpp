@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -14,6 +15,11 @@
 #include "game/services/QZAdsManager.h"
 
 namespace game {
+
+const engine::ForgetAtReset forgetExitView{[] {
+    ExitView::IsShowing = false;
+    ExitView::tmpTimeScale = 1;
+}};
 
 void ExitView::Start() {
     exitBtn->AddListener([this] { OnExitBtnClick(); });
@@ -50,13 +56,6 @@ void ExitView::OnExitBtnClick() {
 
 void ExitView::OnCanelBtnClick() { Close(); }
 
-void ExitView::RemapReferences(const engine::CloneMap& map) {
-    PanelBase::RemapReferences(map);
-    map.Remap(exitBtn);
-    map.Remap(cancelBtn);
-    map.Remap(closeBtn);
-}
-
 void ExitDetector::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         engine::PlayerPrefs::Save();
@@ -86,7 +85,5 @@ void MySafeArea::ApplyVerticalSafeArea() {
     rect->SetOffsetMin({rect->offsetMin().x, bottomUnits});
     rect->SetOffsetMax({rect->offsetMax().x, -topUnits});
 }
-
-void MySafeArea::RemapReferences(const engine::CloneMap& map) { map.Remap(canvasScaler); }
 
 }  // namespace game

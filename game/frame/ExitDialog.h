@@ -22,7 +22,6 @@ public:
     void Close();
     void OnExitBtnClick();
     void OnCanelBtnClick();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;
@@ -32,7 +31,6 @@ class ExitDetector : public engine::Component {
 public:
     COMPONENT_CLONE(ExitDetector)
     engine::Ref<ExitView> exitPopup;  // may be none
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(exitPopup); }
 
 protected:
     void Update() override;
@@ -46,7 +44,6 @@ public:
     float bottomUnits = 0, topUnits = 0;              // in reference-resolution units
 
     void ApplyVerticalSafeArea();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override { ApplyVerticalSafeArea(); }

@@ -1,6 +1,6 @@
 #include "game/frame/GameManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/SceneLevelManager.h"
@@ -70,7 +70,5 @@ void GameManager::OnApplicationPause(bool paused) {
     isWaitAttributionSdk = false;
     LoadScene();
 }
-
-void GameManager::RemapReferences(const engine::CloneMap& map) { map.Remap(mediationAdManager); }
 
 }  // namespace game

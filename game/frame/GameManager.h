@@ -30,8 +30,6 @@ public:
     void InitAllSdk();
     void LoadScene();
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Awake() override;
     void Start() override;

@@ -1,6 +1,6 @@
 #include "game/frame/LoadingScreen.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
@@ -60,8 +60,5 @@ void LoadingScene_::Start() {
     engine::Engine::Get().LoadScene("Development");
     QZAdsManager::OnLoading();
 }
-
-void AsyncLoadingScene::RemapReferences(const engine::CloneMap& map) { map.Remap(_loadingSlider); }
-void LoadingAnimation::RemapReferences(const engine::CloneMap& map) { map.Remap(LoadingText); }
 
 }  // namespace game

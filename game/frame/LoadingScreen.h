@@ -25,8 +25,6 @@ public:
     float _priority = 0;
     std::shared_ptr<engine::AsyncOperation> _operation;
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Start() override;
     void Update() override;
@@ -43,8 +41,6 @@ public:
     engine::Ref<engine::Text> LoadingText;
     int index = 0;
     std::array<std::string, 4> loading{"加载中", "加载中.", "加载中..", "加载中..."};
-
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

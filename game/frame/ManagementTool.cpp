@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"

@@ -8,6 +8,7 @@
 #include "game/build/BuildDataModel.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerModel.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 namespace {
@@ -74,5 +75,6 @@ void ModelManager::Reset() {
     State().models.clear();
     State().isRegister = false;
 }
+const engine::ForgetAtReset forgetModels{&ModelManager::Reset};
 
 }  // namespace game

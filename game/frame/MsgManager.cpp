@@ -1,4 +1,5 @@
 #include "game/frame/MsgManager.h"
+#include "engine/core/ProcessState.h"
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ void MsgManager::Remove(MsgManagerType key, const MsgListener& value) {
 void MsgManager::Remove(MsgManagerType key) { Messages().erase(key); }
 
 void MsgManager::Remove() { Messages().clear(); }
+const engine::ForgetAtReset forgetListeners{[] { MsgManager::Remove(); }};
 
 bool MsgManager::Contains(MsgManagerType key) { return Messages().count(key) > 0; }
 

@@ -1,9 +1,10 @@
 #include "game/frame/ResourcesManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 
@@ -28,5 +29,6 @@ void ResourcesManager::RemoveObject() {
     modelObjects().clear();
     if (engine::Engine::Exists()) engine::Engine::Get().CollectGarbage();
 }
+const engine::ForgetAtReset forgetModelObjects{&ResourcesManager::RemoveObject};
 
 }  // namespace game

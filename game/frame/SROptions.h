@@ -1,5 +1,7 @@
 #pragma once
 // The debug console's switches that the rest of the game reads.
+#include "engine/core/ProcessState.h"
+
 namespace game {
 
 struct SROptions {
@@ -11,6 +13,7 @@ struct SROptions {
         move_step = 2.5f;
         fast_progress = false;
     }
+    static inline const engine::ForgetAtReset forgetStatics_{&ResetStatics};
 };
 
 }  // namespace game

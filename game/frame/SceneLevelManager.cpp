@@ -1,9 +1,10 @@
 #include "game/frame/SceneLevelManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/frame/LevelBase.h"
 #include "game/frame/SceneLoadingPanel.h"
 #include "game/frame/UIManager.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 
@@ -49,5 +50,6 @@ void SceneLevelManager::Reset() {
     _sceneName.clear();
     _levelBase.Reset();
 }
+const engine::ForgetAtReset forgetSceneLevel{&SceneLevelManager::Reset};
 
 }  // namespace game

@@ -34,6 +34,4 @@ engine::Routine SceneLoadingPanel::WaitThenLoad() {
     SceneLevelManager::ToLoadingScene();
 }
 
-void SceneLoadingPanel::RemapReferences(const engine::CloneMap& map) { map.Remap(animator); }
-
 }  // namespace game

@@ -20,7 +20,6 @@ public:
     void CloasPanel();
     void AnimatorOpenPanel_();
     void AnimatorCloasPanel_();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Awake() override;

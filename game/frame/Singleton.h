@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/ProcessState.h"
+
 namespace game {
 
 template <class T>
@@ -11,7 +13,10 @@ class Singleton {
 public:
     static T& Instance() {
         std::lock_guard lock(lockObj);
-        if (!_instance) _instance = std::make_unique<T>();
+        if (!_instance) {
+            _instance = std::make_unique<T>();
+            static const engine::ForgetAtReset forget{&ResetInstance};  // once made, forgotten at a reset
+        }
         return *_instance;
     }
     static bool HasInstance() {

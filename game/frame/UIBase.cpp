@@ -18,8 +18,6 @@ void UIBase::ShowAndHide(float value) {
     AH_Group->alpha = value;
 }
 
-void UIBase::RemapReferences(const engine::CloneMap& map) { map.Remap(AH_Group); }
-
 void PanelBase::Show() {
     isShowing = true;
     canvasGroup->alpha = 1;
@@ -35,7 +33,5 @@ void PanelBase::Hide() {
     canvasGroup->blocksRaycasts = false;
     if (showOriginAds) QZAdsManager::hideOriginAds();
 }
-
-void PanelBase::RemapReferences(const engine::CloneMap& map) { map.Remap(canvasGroup); }
 
 }  // namespace game

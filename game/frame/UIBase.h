@@ -19,7 +19,6 @@ public:
     virtual void Hide();
     // The debug hide-all switch: sets this panel's opacity, adding a canvas group if needed.
     void ShowAndHide(float value);
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // A smaller panel base that fades through its canvas group (the exit dialog uses it).
@@ -31,7 +30,6 @@ public:
 
     virtual void Show();
     virtual void Hide();
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/SceneLoadingPanel.h"

@@ -3,6 +3,7 @@
 // script starts. Requests in between are dropped, not queued, so a burst of hits buzzes once.
 #include "engine/core/Component.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ public:
     void Haptic(engine::HapticType type);
 
     static void ResetStatics() { _instance.Reset(); }
+    static inline const engine::ForgetAtReset forgetStatics_{&ResetStatics};
 
 protected:
     void Awake() override { _instance = this; }

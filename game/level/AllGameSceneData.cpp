@@ -2,8 +2,9 @@
 
 #include <map>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 namespace {
@@ -37,5 +38,6 @@ void AllGameSceneData::SetData(const std::string& name, GameSceneData data) {
 bool AllGameSceneData::Contains(const std::string& name) { return Cache().count(name) > 0; }
 
 void AllGameSceneData::Clear() { Cache().clear(); }
+const engine::ForgetAtReset forgetLevelCache{&AllGameSceneData::Clear};
 
 }  // namespace game

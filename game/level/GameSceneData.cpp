@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"

@@ -51,7 +51,6 @@ private:
 class LevelPiece : public engine::Component {
 public:
     COMPONENT_CLONE(LevelPiece)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(addedBox); }
 
     std::string model;                     // the model's name in its folder
     std::vector<std::string> materials;    // road pieces: the material names, in slot order

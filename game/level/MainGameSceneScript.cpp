@@ -1,6 +1,6 @@
 #include "game/level/MainGameSceneScript.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/UIManager.h"

@@ -1,17 +1,12 @@
 #include "game/level/MainRoadScript.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "game/objects/TerminalPoint.h"
 
 namespace game {
-
-void MainRoadScript::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(StepsBase);
-    for (auto& step : steps) map.Remap(step.steps);
-}
 
 void MainRoadScript::Awake() {
     for (int i = 0; i < stepsCount; ++i) {

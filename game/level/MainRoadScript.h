@@ -16,7 +16,6 @@ namespace game {
 class MainRoadScript : public engine::Component {
 public:
     COMPONENT_CLONE(MainRoadScript)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     struct StepsData {
         engine::Ref<engine::Transform> steps;

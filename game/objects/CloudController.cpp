@@ -9,11 +9,6 @@
 
 namespace game {
 
-void CloudController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(cloudObject);
-    map.Remap(cloudUpPostiion);
-}
-
 void CloudController::Awake() { playerModel = ModelManager::GetModel<PlayerModel>(); }
 
 void CloudController::SetData(const UpCloudData& upCloudData) {

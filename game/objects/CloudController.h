@@ -12,7 +12,6 @@ class PlayerModel;
 class CloudController : public engine::Component {
 public:
     COMPONENT_CLONE(CloudController)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Transform> cloudObject;      // the visible cloud that rises
     engine::Ref<engine::Transform> cloudUpPostiion;  // the top: where the cloud ends up

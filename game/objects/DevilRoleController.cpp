@@ -4,12 +4,6 @@
 
 namespace game {
 
-void DevilRoleController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(roleTrans);
-    map.Remap(TextTrans);
-    map.Remap(cameraTrann);
-}
-
 void DevilRoleController::SetData(const DevilRoleData& data) {
     devilRoleState = data.devilRoleState;
     roleType = data.roleType;

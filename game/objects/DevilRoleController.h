@@ -11,7 +11,6 @@ namespace game {
 class DevilRoleController : public engine::Component {
 public:
     COMPONENT_CLONE(DevilRoleController)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     using RoleType = game::RoleType;
 

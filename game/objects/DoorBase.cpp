@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -11,12 +11,6 @@
 #include "game/level/GameSceneDataManager.h"
 
 namespace game {
-
-void DoorScript::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(doorBase);
-    map.Remap(titleText);
-    map.Remap(RewardsSprite);
-}
 
 void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base) {
     _ID = id;
@@ -45,10 +39,7 @@ const DoorData& DoorScript::GetDoorData() {
     return doorData;
 }
 
-void DoorBase::RemapReferences(const engine::CloneMap& map) {
-    for (auto& door : doorScripts) map.Remap(door);
-    map.Remap(titleText);
-    map.Remap(entityDoor);
+void DoorBase::RemapReferences(const engine::CloneMap&) {
     // The rewards live outside the pair; a copy of the pair shares none of them.
     getRewards.clear();
 }

@@ -25,7 +25,6 @@ class DoorBase;
 class DoorScript : public engine::Component {
 public:
     COMPONENT_CLONE(DoorScript)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     std::int32_t _ID = 0;
     // The door's own copy of its record: capturing writes into it, and the level cache that the

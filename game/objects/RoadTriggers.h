@@ -8,13 +8,11 @@
 #include "engine/render/Animator.h"
 #include "game/level/GameSceneData.h"
 
-
 namespace game {
 
 class TurnACorner : public engine::Component {
 public:
     COMPONENT_CLONE(TurnACorner)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(nextRoadOrigin); }
 
     TurningDirection turningDirection = TurningDirection::Left;
     engine::Ref<engine::Transform> nextRoadOrigin;  // start and heading of the road after the turn
@@ -39,7 +37,6 @@ public:
 class BridgeScript : public engine::Component {
 public:
     COMPONENT_CLONE(BridgeScript)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(box); }
 
     engine::Ref<engine::BoxCollider> box;  // the solid deck
     bool isTrigger = false;
@@ -48,7 +45,6 @@ public:
 class TriggerFlagScript : public engine::Component {
 public:
     COMPONENT_CLONE(TriggerFlagScript)
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(ani); }
 
     engine::Ref<engine::Animator> ani;
     bool isTrigger = false;

@@ -7,32 +7,6 @@
 
 namespace game {
 
-void TerminalPointBase::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(skyBox);
-    for (auto* list : {&lineageOBJ, &infernalOBJ, &allOBJ_A, &allOBJ_D})
-        for (auto& obj : *list) map.Remap(obj);
-    map.Remap(yun);
-    map.Remap(wingsObject);
-    map.Remap(godObj_1);
-    map.Remap(godObj_2);
-}
-
-void TerminalPoint::RemapReferences(const engine::CloneMap& map) {
-    TerminalPointBase::RemapReferences(map);
-    for (auto& step : stepsArray) map.Remap(step);
-    map.Remap(Lineage_Chest);
-    map.Remap(Infernal_Chest);
-    map.Remap(Lineage_Door_1);
-    map.Remap(Lineage_Door_2);
-    map.Remap(Infernal_Door);
-}
-
-void TerminalPointScript::RemapReferences(const engine::CloneMap& map) {
-    TerminalPointBase::RemapReferences(map);
-    map.Remap(Angel);
-    map.Remap(Demon);
-}
-
 void StepsDoMove::Init(const engine::Vec3& pos, bool angelColor) {
     movePosition = pos;
     isAngelColor = angelColor;

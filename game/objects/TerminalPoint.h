@@ -38,15 +38,12 @@ public:
     float skyNum = 0;
     bool isSkyMove = false;
     float skyNumMove = 0;
-
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // The staircase ending.
 class TerminalPoint : public TerminalPointBase {
 public:
     COMPONENT_CLONE(TerminalPoint)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     std::vector<engine::Ref<StepsDoMove>> stepsArray;  // bottom first
     bool isTrigger = true;
@@ -59,7 +56,6 @@ public:
 class TerminalPointScript : public TerminalPointBase {
 public:
     COMPONENT_CLONE(TerminalPointScript)
-    void RemapReferences(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Transform> Angel;  // start of the Heaven branch
     engine::Ref<engine::Transform> Demon;  // start of the Hell branch

@@ -48,14 +48,4 @@ void AngelAndDevilItem::SetSelectItemActive(bool value) {
     if (selectMark) selectMark->SetActive(value);
 }
 
-void AngelAndDevilItem::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(selectItemButton);
-    map.Remap(selectImage);
-    map.Remap(angelImage);
-    map.Remap(devilImage);
-    map.Remap(lockTextObjhect);
-    map.Remap(selectMark);
-    map.Remap(angelAndDevilPanel);
-}
-
 }  // namespace game

@@ -41,8 +41,6 @@ public:
     // unlocked skin whose id is `selectID`.
     void RefreshItem(bool unlocked, float selectID);
     void SetSelectItemActive(bool value);
-
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/haptics/Haptics.h"
@@ -116,16 +116,6 @@ void AngelAndDevilPanel::SelectItem(int _ID) {
     data.SaveData();
     MsgManager::Invoke(MsgManagerType::RefreshWingsItem);
     AudioMrg::instance->PlaySound(AudioClipPath::skin_select);
-}
-
-void AngelAndDevilPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_canvasGroup);
-    map.Remap(baseImage);
-    map.Remap(closeButton);
-    map.Remap(itemParent);
-    map.Remap(itemObject);
-    for (auto& item : angelAndDevilItems) map.Remap(item);
 }
 
 }  // namespace game

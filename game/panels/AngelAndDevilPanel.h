@@ -53,8 +53,6 @@ public:
     // Puts skin `_ID` in use if it is unlocked and not in use already.
     void SelectItem(int _ID);
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Update() override;
 };

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -203,25 +203,6 @@ engine::Routine HearSlider::CloseAfter(float seconds) {
     co_await engine::Wait(seconds);
     closePending_.value = false;
     UIManager::Instance().CloseUI(PanelName::HeadStatePanel);
-}
-
-void HearSlider::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_camera);
-    map.Remap(player);
-    map.Remap(scaler);
-    map.Remap(headImage);
-    map.Remap(showStateText);
-    map.Remap(slider);
-    map.Remap(angelImage);
-    map.Remap(devilImage);
-    map.Remap(angelImage_RT);
-    map.Remap(devilImage_RT);
-    map.Remap(spritesImage);
-    map.Remap(animator);
-    map.Remap(FORGIVENESS);
-    map.Remap(PUNISHMENT);
-    map.Remap(canvasGroup);
 }
 
 }  // namespace game

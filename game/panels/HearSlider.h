@@ -79,8 +79,6 @@ public:
     // The slider's listener: splits the bar at the slider's value.
     void RefreshImage(float v);
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Update() override;
     void FixedUpdate() override;

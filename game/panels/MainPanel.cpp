@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/Prefs.h"
@@ -139,20 +139,6 @@ void MainPanel::SetDrawerFill(float fill) {
 void MainPanel::SelectionHaptic() {
     // The haptics object lives from start-up on; a scene run without it still switches.
     if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
-}
-
-void MainPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(levelImage);
-    map.Remap(levelText);
-    map.Remap(flagImage);
-    map.Remap(setupImage);
-    map.Remap(setupButton);
-    map.Remap(audioButton);
-    map.Remap(vibroonButton);
-    map.Remap(privacyButton);
-    map.Remap(userButton);
-    map.Remap(setupContent);
 }
 
 }  // namespace game

@@ -63,8 +63,6 @@ public:
     void OpenPrivacy();
     void OpenUser();
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Update() override;
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -161,20 +161,6 @@ void MainScenePanel::LoadBuildScene(const std::string& sceneName) {
         return;
     }
     SceneLevelManager::Loading(sceneName);
-}
-
-void MainScenePanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(_canvasGroup);
-    map.Remap(selectA_DButton);
-    map.Remap(goAngelSceneButton);
-    map.Remap(goDevilSceneButton);
-    map.Remap(selectA_DButtonTrans);
-    map.Remap(goAngelSceneButtonTrans);
-    map.Remap(goDevilSceneButtonTrans);
-    map.Remap(occlusionRayImage);
-    map.Remap(AngelRedDot);
-    map.Remap(DevilRedDot);
 }
 
 }  // namespace game

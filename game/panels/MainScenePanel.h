@@ -63,8 +63,6 @@ public:
     void GoAngelSceneButton();
     void GoDevilSceneButton();
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Update() override;
 

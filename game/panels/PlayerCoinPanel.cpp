@@ -157,13 +157,4 @@ void PlayerCoinPanel::FloatLabel(engine::Text& anchor, const std::string& label)
         .AppendCallback([labelObject] { labelObject->SetActive(false); });
 }
 
-void PlayerCoinPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(txText);
-    map.Remap(emText);
-    map.Remap(upText);
-    map.Remap(angelCoinFX);
-    map.Remap(devilCoinFX);
-}
-
 }  // namespace game

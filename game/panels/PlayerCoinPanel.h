@@ -48,8 +48,6 @@ public:
     void ShowDevilCoin(const std::any& obj);     // "flag|label": true floats over the angel balance
     void CoinCountPlus(const std::any& obj);     // none: the coin effect and sound of the destiny's side
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 private:
     void RefreshBalances();
     // Puts the label on `anchor` (world placement) and returns where that is.

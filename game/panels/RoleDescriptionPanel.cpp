@@ -60,21 +60,4 @@ void RoleDescriptionPanel::StopCardTweens() {
     if (endDescriptionBase) engine::tween::DOKill(*endDescriptionBase);
 }
 
-void RoleDescriptionPanel::RemapReferences(const engine::CloneMap& map) {
-    UIBase::RemapReferences(map);
-    map.Remap(flagText);
-    map.Remap(nameText);
-    map.Remap(ageText);
-    map.Remap(refText);
-    map.Remap(roleDescriptionBase);
-    map.Remap(endDescriptionBase);
-    map.Remap(baseImage);
-    map.Remap(bqImage);
-    map.Remap(bqText);
-    map.Remap(endBaseImage);
-    map.Remap(endBadgeImage);
-    map.Remap(endNameText);
-    map.Remap(endGoalText);
-}
-
 }  // namespace game

@@ -46,7 +46,6 @@ public:
     void Init() override;
     void Show() override;
     void Hide() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Update() override;

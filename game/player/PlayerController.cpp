@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/CharacterMotion.h"
 #include "engine/render/Animator.h"
 #include "game/frame/ModelManager.h"
@@ -13,21 +13,6 @@
 #include "game/player/GameDataModel.h"
 
 namespace game {
-
-void PlayerController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(movement);
-    map.Remap(cameraFollowPoint);
-    map.Remap(roadOrigin);
-    map.Remap(mistTransform);
-    map.Remap(CM_Vcam1);
-    map.Remap(CM_Vcam2);
-    map.Remap(CM_Vcam3);
-    map.Remap(CM_Vcam4);
-    map.Remap(CM_Vcam1_Follow);
-    map.Remap(lightT);
-    map.Remap(playerTrans);
-    map.Remap(ani);
-}
 
 void PlayerController::InitPlayer() {
     PlayerRoleData role = ModelManager::GetModel<GameDataModel>()->playerRoleModel.GetRoleDtat();

@@ -43,8 +43,6 @@ public:
     // Tells the heart meter the colour and title of the current fraction's band.
     void ShowBand();
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Start() override { InitPlayer(); }
 };

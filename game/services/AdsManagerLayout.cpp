@@ -2,7 +2,7 @@
 // canvas sorts above the game's panels (the native ad belongs to the panel that asked for it)
 // and below the SDK's own full-screen views. Nothing here takes taps: the rectangles have no
 // graphic of their own.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/NativeAds.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -43,8 +43,6 @@ void OppoChannelSetting::Start() {
     engine::Destroy(&gameObject());
 }
 
-void OppoChannelSetting::RemapReferences(const engine::CloneMap& map) { map.Remap(text); }
-
 void VivoEmailAddressText::Start() {
     if (QZAdsManager::IsVivoChannel()) {
         std::string email = SdkCore::QueryConfigValue("Email");
@@ -56,8 +54,6 @@ void VivoEmailAddressText::Start() {
     }
     engine::Destroy(&gameObject());
 }
-
-void VivoEmailAddressText::RemapReferences(const engine::CloneMap& map) { map.Remap(text); }
 
 void MoreGameBtn::Start() {
     if (!QZAdsManager::IsOppoChannel()) {

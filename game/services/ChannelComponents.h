@@ -41,7 +41,6 @@ class OppoChannelSetting : public engine::Component {
 public:
     COMPONENT_CLONE(OppoChannelSetting)
     engine::Ref<engine::Text> text;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;
@@ -52,7 +51,6 @@ class VivoEmailAddressText : public engine::Component {
 public:
     COMPONENT_CLONE(VivoEmailAddressText)
     engine::Ref<engine::Text> text;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

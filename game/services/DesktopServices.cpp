@@ -3,12 +3,13 @@
 // audited afterwards.
 #include <cstdio>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Log.h"
 #include "game/services/DesktopAdPlayer.h"
 #include "game/services/EventLog.h"
 #include "game/services/PublisherSdk.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 namespace {
@@ -203,6 +204,7 @@ void Services::Reset() {
     State().clock = nullptr;
     State().reviewFactory = nullptr;
 }
+const engine::ForgetAtReset forgetServices{&Services::Reset};
 
 std::string AnalyticsLevelId(int level) {
     char buffer[32];

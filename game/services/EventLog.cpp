@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

@@ -4,10 +4,16 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/PublisherSdk.h"
 
 namespace game {
+
+const engine::ForgetAtReset forgetPushItem{[] {
+    QZPushItem::currentQZPushItem.Reset();
+    QZPushItem::popWindowsNum = 0;
+}};
 
 void OriginAdsRect::Start() {
     if (!rectTrans) Init();
@@ -28,11 +34,6 @@ void OriginAdsRect::ShowAds() {
 }
 
 void OriginAdsRect::HideAds() { SdkAds::CloseAdAt("load_msg"); }
-
-void OriginAdsRect::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(rectTrans);
-    map.Remap(realTrans);
-}
 
 void QZPushItem::Show() {
     if (isShowing) return;
@@ -72,7 +73,5 @@ void QZPushItem::ShowCurrentQZPushItem() {
     popWindowsNum = std::max(0, popWindowsNum - 1);
     if (popWindowsNum <= 0) currentQZPushItem->CheckShow();
 }
-
-void QZPushItem::RemapReferences(const engine::CloneMap& map) { map.Remap(content); }
 
 }  // namespace game

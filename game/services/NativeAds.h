@@ -17,7 +17,6 @@ public:
     void Init();
     void ShowAds();
     static void HideAds();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;
@@ -38,7 +37,6 @@ public:
     void Hide();
     static void ShowCurrentQZPushItem();
     static void HideCurrentQZPushItem();
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -13,6 +13,7 @@
 #include "game/services/NativeAds.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/PublisherSdk.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 
@@ -191,11 +192,6 @@ void QZAdsManager::hideOriginAds() { OriginAdsRect::HideAds(); }
 void QZAdsManager::showQzPushItem() { qzPushItem->Show(); }
 void QZAdsManager::hideQzPushItem() { qzPushItem->Close(); }
 
-void QZAdsManager::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(qzPushItem);
-    map.Remap(originAdsRect);
-}
-
 void QZAdsManager::OnHome() {
     engine::Log::Info("--OnHome");
     Services::Sdk().ReportEvent("app_home_show");
@@ -272,5 +268,6 @@ void QZAdsManager::ResetStatics() {
     AppStoreRatingTool::instance.Reset();
     ResetRemoteConfig();
 }
+const engine::ForgetAtReset forgetAdsStatics{&QZAdsManager::ResetStatics};
 
 }  // namespace game

@@ -120,7 +120,6 @@ public:
     static void OnBuidHell(int id, int num);
 
     static void ResetStatics();
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Awake() override;

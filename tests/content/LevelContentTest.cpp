@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"

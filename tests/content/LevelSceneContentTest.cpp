@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterMotion.h"
 #include "engine/render/Animator.h"

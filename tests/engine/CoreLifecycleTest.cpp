@@ -191,14 +191,93 @@ TEST_F(LifecycleTest, AFailingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
 
 TEST_F(LifecycleTest, AwakeFailureStillEnablesAndStarts) {
     auto* go = GameObject::Create("a");
+    go->SetActive(false);  // Awake waits for activation, so the failure can be set up first
     auto* p = go->AddComponent<Probe>();
-    (void)p;
-    auto* q = GameObject::Create("b");
-    Probe proto;
-    auto* failing = q->AddComponent<Probe>();
-    (void)failing;
+    p->onAwake = [](Probe&) { throw std::runtime_error("no road origin"); };
+    go->SetActive(true);
     Frames(1, 0.01);
-    EXPECT_EQ(log_->Errors().size(), 0u);
+    auto errors = log_->Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Awake"), std::string::npos);
+    EXPECT_NE(errors[0].find("no road origin"), std::string::npos);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+// The engine calls the per-frame hooks only of classes that override them; a hook overridden
+// by a base class counts for its derived classes.
+class OnlyLate : public Component {
+public:
+    COMPONENT_CLONE(OnlyLate)
+    int lates = 0;
+
+protected:
+    void LateUpdate() override { ++lates; }
+};
+class DerivedLate : public OnlyLate {
+public:
+    COMPONENT_CLONE(DerivedLate)
+    int fixeds = 0;
+
+protected:
+    void FixedUpdate() override { ++fixeds; }
+};
+class Quiet : public Component {
+public:
+    COMPONENT_CLONE(Quiet)
+};
+
+TEST_F(LifecycleTest, OnlyTheFrameHooksAClassOverridesAreCalled) {
+    struct Case {
+        const char* name;
+        unsigned hooks, want;
+    };
+    Probe probe;
+    OnlyLate late;
+    DerivedLate derived;
+    Quiet quiet;
+    const Case cases[] = {
+        {"all three", probe.frameHooks(), Component::kAllFrameHooks},
+        {"late only", late.frameHooks(), Component::kLateUpdate},
+        {"inherited late, own fixed", derived.frameHooks(), Component::kLateUpdate | Component::kFixedUpdate},
+        {"none", quiet.frameHooks(), 0u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.hooks, c.want) << c.name;
+
+    auto* go = GameObject::Create("a");
+    auto* d = go->AddComponent<DerivedLate>();
+    go->AddComponent<Quiet>();
+    Frames(3, 0.02);
+    EXPECT_EQ(d->lates, 3);
+    EXPECT_EQ(d->fixeds, 3);
+}
+
+// Modules run by slot, whatever the order they were added in.
+class SlotProbe : public EngineModule {
+public:
+    SlotProbe(ModuleSlot slot, std::string name, std::vector<std::string>& out) : slot_(slot), name_(std::move(name)), out_(out) {}
+    ModuleSlot slot() const override { return slot_; }
+    void OnFrameStart() override { out_.push_back(name_ + ".start"); }
+    void OnFrameEnd() override { out_.push_back(name_ + ".end"); }
+
+private:
+    ModuleSlot slot_;
+    std::string name_;
+    std::vector<std::string>& out_;
+};
+
+TEST_F(LifecycleTest, ModulesRunInSlotOrderWhateverTheOrderTheyWereAdded) {
+    std::vector<std::string> order;
+    eng().AddModule<SlotProbe>(ModuleSlot::Render, "render", order);
+    eng().AddModule<SlotProbe>(ModuleSlot::Audio, "audio", order);
+    eng().AddModule<SlotProbe>(ModuleSlot::UiEvents, "ui", order);
+    eng().AddModule<SlotProbe>(ModuleSlot::CameraBrain, "camera", order);
+    eng().AddModule<SlotProbe>(ModuleSlot::Input, "input", order);
+    eng().AddModule<SlotProbe>(ModuleSlot::UiEvents, "ui2", order);  // same slot: after the first
+    eng().AddModule<SlotProbe>(ModuleSlot::Overlays, "overlays", order);
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"input.start", "ui.start", "ui2.start", "camera.start", "overlays.start",
+                                               "audio.start", "render.start", "input.end", "ui.end", "ui2.end",
+                                               "camera.end", "overlays.end", "audio.end", "render.end"}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -17,17 +17,138 @@ public:
     Ref<GameObject> outsider;  // outside it: stays
     bool awoken = false;
     int destroyed = 0;
-    void RemapReferences(const CloneMap& map) override {
-        map.Remap(partner);
-        map.Remap(outsider);
-    }
 
 protected:
     void Awake() override { awoken = true; }
     void OnDestroy() override { ++destroyed; }
 };
 
+// A target whose Object part does not start the object, so a reference to it must keep the
+// offset between the two when it moves to the copy.
+struct Tally {
+    virtual ~Tally() = default;
+    int count = 7;
+};
+class Lamp : public Tally, public Component {
+public:
+    COMPONENT_CLONE(Lamp)
+};
+
+// Holds references of every shape a component holds: fields of several types, a container, a
+// struct in a container, and a raw pointer that only the hand-written remap can follow.
+class Wiring : public Component {
+public:
+    COMPONENT_CLONE(Wiring)
+    struct Part {
+        Ref<Transform> bone;
+        int weight = 0;
+    };
+    Ref<GameObject> self, child, outside, destroyed, empty;
+    Ref<Transform> grandchild;
+    Ref<Lamp> lamp;
+    Ref<Component> sibling;
+    Ref<Wiring> me;
+    std::vector<Ref<GameObject>> chain;
+    std::vector<Part> parts;
+    GameObject* rawChild = nullptr;
+    void RemapReferences(const CloneMap& map) override { map.Remap(rawChild); }
+};
+
 class SceneTest : public testing_support::EngineTest {};
+
+TEST_F(SceneTest, InstantiatePointsEveryReferenceInsideTheCopyAtTheCopies) {
+    auto* outside = GameObject::Create("outside");
+    auto* gone = GameObject::Create("gone");
+    auto* root = GameObject::Create("Rig");
+    auto* child = GameObject::Create("child", &root->transform());
+    auto* grandchild = GameObject::Create("grandchild", &child->transform());
+    auto* lamp = child->AddComponent<Lamp>();
+    auto* marker = root->AddComponent<Marker>();
+    auto* w = root->AddComponent<Wiring>();
+    w->self = root;
+    w->child = child;
+    w->outside = outside;
+    w->destroyed = gone;
+    w->grandchild = &grandchild->transform();
+    w->lamp = lamp;
+    w->sibling = marker;
+    w->me = w;
+    w->chain = {child, outside, grandchild, root};
+    w->parts = {{&grandchild->transform(), 1}, {&outside->transform(), 2}, {&child->transform(), 3}};
+    w->rawChild = child;
+    eng().DestroyImmediate(gone);
+
+    GameObject* copy = Instantiate(*root);
+    auto* cw = copy->GetComponent<Wiring>();
+    ASSERT_NE(cw, nullptr);
+    GameObject* copyChild = &copy->transform().GetChild(0)->gameObject();
+    GameObject* copyGrand = &copyChild->transform().GetChild(0)->gameObject();
+    ASSERT_NE(copyChild, child);
+    ASSERT_NE(copyGrand, grandchild);
+
+    struct Case {
+        const char* field;
+        const void* got;
+        const void* want;
+    };
+    const Case cases[] = {
+        {"self", cw->self.get(), copy},
+        {"child", cw->child.get(), copyChild},
+        {"outside (not copied)", cw->outside.get(), outside},
+        {"destroyed target", cw->destroyed.get(), nullptr},
+        {"never set", cw->empty.get(), nullptr},
+        {"grandchild transform", cw->grandchild.get(), &copyGrand->transform()},
+        {"lamp (Object part not first)", cw->lamp.get(), copyChild->GetComponent<Lamp>()},
+        {"sibling component", cw->sibling.get(), copy->GetComponent<Marker>()},
+        {"itself", cw->me.get(), cw},
+        {"chain[0]", cw->chain[0].get(), copyChild},
+        {"chain[1] (not copied)", cw->chain[1].get(), outside},
+        {"chain[2]", cw->chain[2].get(), copyGrand},
+        {"chain[3]", cw->chain[3].get(), copy},
+        {"parts[0].bone", cw->parts[0].bone.get(), &copyGrand->transform()},
+        {"parts[1].bone (not copied)", cw->parts[1].bone.get(), &outside->transform()},
+        {"parts[2].bone", cw->parts[2].bone.get(), &copyChild->transform()},
+        {"raw pointer (hand remap)", cw->rawChild, copyChild},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.field;
+    // The premise: every reference but the empty ones pointed into or out of the original.
+    EXPECT_EQ(w->child.get(), child);
+    EXPECT_EQ(w->chain[3].get(), root);
+    EXPECT_EQ(w->lamp->count, 7);
+    EXPECT_EQ(cw->lamp->count, 7) << "the copied lamp reads through the moved reference";
+    ASSERT_EQ(cw->parts.size(), 3u);
+    EXPECT_EQ(cw->parts[2].weight, 3);
+
+    // A copy of the copy follows the copy, not the original.
+    GameObject* second = Instantiate(*copy);
+    auto* sw = second->GetComponent<Wiring>();
+    EXPECT_EQ(sw->child.get(), &second->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(sw->outside.get(), outside);
+}
+
+TEST_F(SceneTest, ReferencesHeldOutsideACopyAreLeftAlone) {
+    auto* root = GameObject::Create("Rig");
+    auto* child = GameObject::Create("child", &root->transform());
+    Ref<GameObject> held = child;                    // made before the copy
+    std::vector<Ref<GameObject>> list{child, root};  // ditto
+    GameObject* copy = Instantiate(*root);
+    Ref<GameObject> after = child;  // made after the copy
+    EXPECT_NE(copy, root);
+    EXPECT_EQ(held.get(), child);
+    EXPECT_EQ(list[0].get(), child);
+    EXPECT_EQ(list[1].get(), root);
+    EXPECT_EQ(after.get(), child);
+}
+
+TEST_F(SceneTest, AnEmptyReferenceNamesItsTypeWhenUsed) {
+    Ref<Lamp> lamp;
+    try {
+        (void)lamp->count;
+        FAIL() << "an empty reference must throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Lamp"), std::string::npos) << e.what();
+    }
+}
 
 TEST_F(SceneTest, InstantiateCopiesTheWholeHierarchyAndRemapsInnerReferences) {
     auto* outside = GameObject::Create("outside");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"

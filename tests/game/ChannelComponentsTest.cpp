@@ -5,7 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleEffect.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/InputBackend.h"
 #include "engine/resources/Resources.h"

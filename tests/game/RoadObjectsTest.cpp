@@ -2,7 +2,7 @@
 // capture, the rising cloud's record.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"

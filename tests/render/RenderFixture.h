@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/gl/GlRenderer.h"

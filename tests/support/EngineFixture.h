@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace testing_support {

@@ -12,7 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

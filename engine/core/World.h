@@ -1,7 +1,8 @@
 #pragma once
-// The running engine: owns every object and scene, drives one frame at a time in the order
-// input → fixed steps → Update → routines → tweens → LateUpdate → destroys → scene loads →
-// camera → render, and contains every failure of a callback to that callback.
+// The objects of every scene and their life: creation and copies, the lifecycle calls, the
+// deferred destroys, the scene loads, and containing a failed callback to that callback. The
+// runtime's Engine (engine/runtime) derives from it and drives it frame by frame; what it adds
+// around the objects (routines, modules, preferences) it hears about through the hooks below.
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -18,47 +19,16 @@
 
 namespace engine {
 
-class RoutineScheduler;
-class TweenManager;
-class Prefs;
-class Resources;
 struct Prefab;
 
-struct EngineConfig {
-    std::string dataDir;        // prefs and saves; empty keeps everything in memory
-    std::string resourcesDir;   // root of the text resources
-    float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    std::uint32_t seed = 12345;
-};
-
-// A subsystem that hooks into the frame (input, physics, camera, renderer, audio...).
-class EngineModule {
+class World {
 public:
-    virtual ~EngineModule() = default;
-    virtual void OnFrameStart() {}       // input snapshot
-    virtual void OnFixedStep() {}        // after FixedUpdate: physics and trigger callbacks
-    virtual void OnFrameEnd() {}         // after destroys and scene loads: camera brain
-    virtual void OnRender() {}
-    virtual void OnObjectDestroyed(GameObject&) {}
-};
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-class Engine {
-public:
-    explicit Engine(EngineConfig config = {});
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-
-    static Engine& Get();
+    static World& Get();
     static bool Exists();
 
-    const EngineConfig& config() const { return config_; }
-
-    // One frame of `unscaledDelta` seconds.
-    void Tick(double unscaledDelta);
-    // Quit: OnApplicationQuit everywhere, prefs saved, every object destroyed.
-    void Shutdown();
     void SendApplicationPause(bool paused);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -104,28 +74,11 @@ public:
     }
     void ReportFailure(const Object* context, const char* what, std::exception_ptr error) noexcept;
 
-    // Modules, kept in the order added.
-    template <class T, class... Args> T& AddModule(Args&&... args) {
-        auto m = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *m;
-        modules_.push_back(std::move(m));
-        return ref;
-    }
-    template <class T> T* GetModule() const {
-        for (auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
-    }
-
-    RoutineScheduler& routines() { return *routines_; }
-    TweenManager& tweens() { return *tweens_; }
-    Prefs& prefs() { return *prefs_; }
-    Resources& resources() { return *resources_; }
-
     // Time (read through engine::Time).
     struct Clock {
         double time = 0, unscaledTime = 0, fixedTime = 0;
         float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+        float fixedDeltaTime = 0.02f;
         std::int64_t frameCount = 0;
         bool inFixedStep = false;
         double fixedAccumulator = 0;
@@ -143,29 +96,44 @@ public:
     // Built into a scene that has not been activated yet: not live, not found by searches.
     bool AwakeHeld(const GameObject* object) const;
 
-private:
+protected:
+    World();
+    virtual ~World();
+
+    // The passes the runtime's frame is made of.
     void RunStarts();
-    void FixedSteps();
-    void UpdatePass(void (Component::*hook)(), const char* what);
+    // FixedUpdate, Update or LateUpdate (one flag of Component::FrameHook) of every started,
+    // enabled component whose class overrides it, in creation order.
+    void UpdatePass(Component::FrameHook hook);
     void ProcessTimedDestroys();
     void ProcessDestroyQueue();
-    void DestroyHierarchy(GameObject* object);
     void ProcessSceneLoads();
-    void SwitchActiveScene(Scene* next);
-    Scene* BuildScene(const std::string& name, bool allStages);
-    void RunStage(Scene* target, const SceneStage& stage);
-    void ReleaseScene(Scene* scene);
-    void UnloadScene(Scene* scene);
     void Reap();
+    // At quit: OnApplicationQuit everywhere, then every object destroyed.
+    void SendApplicationQuit();
+    void DestroyEverything();
+
+    // What the runtime keeps beside the objects.
+    virtual void OnComponentStopping(Component&) {}  // disabled or destroyed: its routines end
+    virtual void OnObjectDestroyed(GameObject&) {}   // modules forget the object
+    virtual void OnSceneSwitched() {}                // the old scene is gone, the new one not yet awake
+
+private:
+    void DestroyHierarchy(GameObject* object);
+    void SwitchActiveScene(Scene* next);
+    void RunStage(Scene* target, const SceneStage& stage);
+    void UnloadScene(Scene* scene);
+    void ReleaseScene(Scene* scene);
     GameObject* CloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map);
     void FlushPendingAwake(size_t from);
     class DeferredAwake;
     Scene* NewScene(const std::string& name);
 
-    EngineConfig config_;
     Clock clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, every scene
     std::vector<Component*> components_;                 // creation order
+    // Those of components_ whose class overrides FixedUpdate, Update, LateUpdate.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> pendingAwake_;               // held by an Instantiate in progress
     int instantiateDepth_ = 0;
@@ -184,28 +152,8 @@ private:
     std::string pendingLoad_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::vector<std::string> sceneHistory_;
-
-    std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Resources> resources_;
     std::uint64_t nextSequence_ = 1;
     bool quitRequested_ = false;
-    bool shutDown_ = false;
 };
-
-// Free functions in the engine's usual spelling.
-inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
-                               bool worldPositionStays = false) {
-    return Engine::Get().Instantiate(original, parent, worldPositionStays);
-}
-inline GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr,
-                               bool worldPositionStays = false) {
-    return Engine::Get().Instantiate(prefab, parent, worldPositionStays);
-}
-inline void Destroy(GameObject* object, float delay = 0) { Engine::Get().Destroy(object, delay); }
-inline void Destroy(Component* component, float delay = 0) { Engine::Get().Destroy(component, delay); }
-inline void DontDestroyOnLoad(GameObject* object) { Engine::Get().DontDestroyOnLoad(object); }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -8,52 +8,38 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/routine/Routine.h"
-#include "engine/tween/Tween.h"
 
 namespace engine {
 namespace {
-Engine* current = nullptr;
+World* current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+World::World() {
     if (current) throw std::logic_error("only one engine may run at a time");
     current = this;
-    Random::InitState(config_.seed);
-    routines_ = std::make_unique<RoutineScheduler>();
-    tweens_ = std::make_unique<TweenManager>();
-    prefs_ = std::make_unique<Prefs>(config_.dataDir);
-    resources_ = std::make_unique<Resources>(config_.resourcesDir);
     persistent_ = NewScene("DontDestroyOnLoad");
     active_ = NewScene("Untitled");
 }
 
-Engine::~Engine() {
-    Shutdown();
-    modules_.clear();
-    tweens_.reset();
-    routines_.reset();
-    current = nullptr;
-}
+World::~World() { current = nullptr; }
 
-Engine& Engine::Get() {
+World& World::Get() {
     if (!current) throw std::logic_error("no engine is running");
     return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool World::Exists() { return current != nullptr; }
 
-Scene* Engine::NewScene(const std::string& name) {
+Scene* World::NewScene(const std::string& name) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(name)));
     scenes_.back()->loaded_ = true;
     return scenes_.back().get();
 }
 
-void Engine::ReportFailure(const Object* context, const char* what, std::exception_ptr error) noexcept {
+void World::ReportFailure(const Object* context, const char* what, std::exception_ptr error) noexcept {
     std::string message;
     try {
         std::rethrow_exception(error);
@@ -73,35 +59,7 @@ void Engine::ReportFailure(const Object* context, const char* what, std::excepti
     }
 }
 
-// ---- frame -----------------------------------------------------------------------------
-
-void Engine::Tick(double unscaledDelta) {
-    unscaledDelta = std::max(0.0, unscaledDelta);
-    auto& c = clock_;
-    c.unscaledDeltaTime = static_cast<float>(unscaledDelta);
-    c.unscaledTime += unscaledDelta;
-    double scaled = std::min(unscaledDelta, static_cast<double>(config_.maximumDeltaTime)) * c.timeScale;
-    c.deltaTime = static_cast<float>(scaled);
-    c.time += scaled;
-    ++c.frameCount;
-
-    for (auto& m : modules_) Invoke(nullptr, "frame start", [&] { m->OnFrameStart(); });
-    RunStarts();
-    FixedSteps();
-    RunStarts();
-    UpdatePass(&Component::Update, "Update");
-    routines_->ResumeAll();
-    tweens_->Advance(c.deltaTime, c.unscaledDeltaTime);
-    UpdatePass(&Component::LateUpdate, "LateUpdate");
-    ProcessTimedDestroys();
-    ProcessDestroyQueue();
-    ProcessSceneLoads();
-    Reap();
-    for (auto& m : modules_) Invoke(nullptr, "frame end", [&] { m->OnFrameEnd(); });
-    for (auto& m : modules_) Invoke(nullptr, "render", [&] { m->OnRender(); });
-}
-
-void Engine::RunStarts() {
+void World::RunStarts() {
     // Index loop: a Start may create components, which queue behind the current ones.
     size_t kept = 0;
     for (size_t i = 0; i < startQueue_.size(); ++i) {
@@ -118,42 +76,40 @@ void Engine::RunStarts() {
     startQueue_.resize(kept);
 }
 
-void Engine::FixedSteps() {
-    auto& c = clock_;
-    float fixed = config_.fixedDeltaTime;
-    c.fixedAccumulator += c.deltaTime;
-    while (c.fixedAccumulator + kTimeEpsilon >= fixed) {
-        c.fixedAccumulator -= fixed;
-        c.inFixedStep = true;
-        UpdatePass(&Component::FixedUpdate, "FixedUpdate");
-        for (auto& m : modules_) Invoke(nullptr, "fixed step", [&] { m->OnFixedStep(); });
-        c.fixedTime += fixed;
-        c.inFixedStep = false;
-    }
-    if (c.fixedAccumulator < 0) c.fixedAccumulator = 0;
-}
-
-void Engine::UpdatePass(void (Component::*hook)(), const char* what) {
-    const size_t count = components_.size();  // components added now wait for the next frame
+void World::UpdatePass(Component::FrameHook hook) {
+    auto& list = hook == Component::kFixedUpdate ? fixedUpdaters_ : hook == Component::kUpdate ? updaters_ : lateUpdaters_;
+    const char* what = hook == Component::kFixedUpdate ? "FixedUpdate" : hook == Component::kUpdate ? "Update" : "LateUpdate";
+    const size_t count = list.size();  // components added now wait for the next frame
     for (size_t i = 0; i < count; ++i) {
-        Component* comp = components_[i];
-        if (!comp || !comp->started_ || !comp->enableDelivered_ || comp->destroyed_) continue;
-        Invoke(comp, what, [&] { (comp->*hook)(); });
+        Component* comp = list[i];
+        if (!comp->started_ || !comp->enableDelivered_ || comp->destroyed_) continue;
+        Invoke(comp, what, [&] {
+            if (hook == Component::kFixedUpdate)
+                comp->FixedUpdate();
+            else if (hook == Component::kUpdate)
+                comp->Update();
+            else
+                comp->LateUpdate();
+        });
     }
 }
 
 // ---- components and activation ------------------------------------------------------------
 
-void Engine::RegisterComponent(Component* component) {
+void World::RegisterComponent(Component* component) {
     component->sequence_ = nextSequence_++;
     components_.push_back(component);
+    const unsigned hooks = component->frameHooks();
+    if (hooks & Component::kFixedUpdate) fixedUpdaters_.push_back(component);
+    if (hooks & Component::kUpdate) updaters_.push_back(component);
+    if (hooks & Component::kLateUpdate) lateUpdaters_.push_back(component);
 }
 
-bool Engine::AwakeHeld(const GameObject* object) const {
+bool World::AwakeHeld(const GameObject* object) const {
     return (object->scene_ && object->scene_->awakeHeld_) || (object->heldBy_ && object->heldBy_->awakeHeld_);
 }
 
-void Engine::WakeComponent(Component* comp) {
+void World::WakeComponent(Component* comp) {
     GameObject* go = comp->owner_;
     if (comp->destroyed_ || !go->activeInHierarchy() || AwakeHeld(go)) return;
     if (instantiateDepth_ > 0) {
@@ -171,7 +127,7 @@ void Engine::WakeComponent(Component* comp) {
     }
 }
 
-void Engine::OnActivated(GameObject* object) {
+void World::OnActivated(GameObject* object) {
     // Copy: callbacks may add components.
     std::vector<Component*> comps;
     for (auto& c : object->components_) comps.push_back(c.get());
@@ -181,32 +137,32 @@ void Engine::OnActivated(GameObject* object) {
         if (child->gameObject().activeSelf_) OnActivated(&child->gameObject());
 }
 
-void Engine::OnComponentDisabled(Component* comp) {
+void World::OnComponentDisabled(Component* comp) {
     if (!comp->enableDelivered_) return;
     comp->enableDelivered_ = false;
     Invoke(comp, "OnDisable", [&] { comp->OnDisable(); });
 }
 
-void Engine::OnDeactivated(GameObject* object) {
+void World::OnDeactivated(GameObject* object) {
     std::vector<Transform*> children = object->transform_.children();
     for (Transform* child : children)
         if (child->gameObject().activeSelf_) OnDeactivated(&child->gameObject());
     std::vector<Component*> comps;
     for (auto& c : object->components_) comps.push_back(c.get());
     for (Component* c : comps) {
-        routines_->StopOwnedBy(c);
+        OnComponentStopping(*c);
         OnComponentDisabled(c);
     }
 }
 
-void Engine::AssignScene(GameObject* object, Scene* scene) {
+void World::AssignScene(GameObject* object, Scene* scene) {
     object->scene_ = scene;
     for (Transform* child : object->transform_.children()) AssignScene(&child->gameObject(), scene);
 }
 
 // ---- objects ------------------------------------------------------------------------------
 
-GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owned.get();
     go->sequence_ = nextSequence_++;
@@ -217,7 +173,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-GameObject* Engine::Find(std::string_view name) const {
+GameObject* World::Find(std::string_view name) const {
     for (auto& o : objects_) {
         if (!o->alive() || o->destroyPending_ || !o->scene_ || AwakeHeld(o.get())) continue;
         if (o->name() == name && o->activeInHierarchy()) return o.get();
@@ -225,7 +181,7 @@ GameObject* Engine::Find(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* Engine::CloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map) {
+GameObject* World::CloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map) {
     GameObject* copy = CreateGameObject(original.name(), nullptr);
     map.Add(&original, copy);
     map.Add(&original.transform_, &copy->transform_);
@@ -247,7 +203,7 @@ GameObject* Engine::CloneHierarchy(const GameObject& original, Transform* parent
     return copy;
 }
 
-void Engine::FlushPendingAwake(size_t from) {
+void World::FlushPendingAwake(size_t from) {
     std::vector<Component*> batch(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(from), pendingAwake_.end());
     pendingAwake_.resize(from);
     for (Component* c : batch) WakeComponent(c);
@@ -255,9 +211,9 @@ void Engine::FlushPendingAwake(size_t from) {
 
 // Objects made inside Instantiate wake when it returns, after the builder has set their
 // fields; nested Instantiates wake their own objects first.
-class Engine::DeferredAwake {
+class World::DeferredAwake {
 public:
-    explicit DeferredAwake(Engine& engine) : engine_(engine), mark_(engine.pendingAwake_.size()) {
+    explicit DeferredAwake(World& engine) : engine_(engine), mark_(engine.pendingAwake_.size()) {
         ++engine_.instantiateDepth_;
     }
     ~DeferredAwake() {
@@ -268,14 +224,16 @@ public:
     DeferredAwake& operator=(const DeferredAwake&) = delete;
 
 private:
-    Engine& engine_;
+    World& engine_;
     size_t mark_;
 };
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     DeferredAwake scope(*this);
     CloneMap map;
+    CloneRefs refs;  // notes the Refs the copied components are made with
     GameObject* copy = CloneHierarchy(original, nullptr, map);
+    refs.RetargetAll(map);
     copy->SetName(original.name() + "(Clone)");
     copy->VisitHierarchy(true, [&](const GameObject& go) {
         for (auto& c : go.components_) c->RemapReferences(map);
@@ -289,7 +247,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, b
     return copy;
 }
 
-GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
+GameObject* World::Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
     if (!prefab.build) throw std::runtime_error("prefab " + prefab.path + " has no builder");
     DeferredAwake scope(*this);
     GameObject* root = prefab.build();
@@ -299,7 +257,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent, bool wo
     return root;
 }
 
-void Engine::Destroy(GameObject* object, float delay) {
+void World::Destroy(GameObject* object, float delay) {
     if (!object || !object->alive()) return;
     if (delay > 0) {
         timedDestroys_.push_back({clock_.time + delay, Ref<GameObject>(object), nullptr});
@@ -310,7 +268,7 @@ void Engine::Destroy(GameObject* object, float delay) {
     destroyQueue_.emplace_back(object);
 }
 
-void Engine::Destroy(Component* component, float delay) {
+void World::Destroy(Component* component, float delay) {
     if (!component || !component->alive()) return;
     if (delay > 0) {
         timedDestroys_.push_back({clock_.time + delay, nullptr, Ref<Component>(component)});
@@ -321,19 +279,19 @@ void Engine::Destroy(Component* component, float delay) {
     componentDestroyQueue_.emplace_back(component);
 }
 
-void Engine::DestroyImmediate(GameObject* object) {
+void World::DestroyImmediate(GameObject* object) {
     if (!object || !object->alive()) return;
     DestroyHierarchy(object);
     reapNeeded_ = true;
 }
 
-void Engine::DontDestroyOnLoad(GameObject* object) {
+void World::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = &object->transform_.root()->gameObject();
     AssignScene(root, persistent_);
 }
 
-void Engine::ProcessTimedDestroys() {
+void World::ProcessTimedDestroys() {
     if (timedDestroys_.empty()) return;
     for (auto& t : timedDestroys_) {
         if (t.at > clock_.time + kTimeEpsilon) continue;
@@ -345,7 +303,7 @@ void Engine::ProcessTimedDestroys() {
     std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.object && !t.component; });
 }
 
-void Engine::ProcessDestroyQueue() {
+void World::ProcessDestroyQueue() {
     // OnDestroy may destroy more; keep going until nothing is left.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
@@ -353,7 +311,7 @@ void Engine::ProcessDestroyQueue() {
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c) continue;
-            routines_->StopOwnedBy(c);
+            OnComponentStopping(*c);
             OnComponentDisabled(c);
             if (c->awoken_) Invoke(c, "OnDestroy", [&] { c->OnDestroy(); });
             c->MarkDead();
@@ -366,14 +324,14 @@ void Engine::ProcessDestroyQueue() {
     }
 }
 
-void Engine::DestroyHierarchy(GameObject* object) {
+void World::DestroyHierarchy(GameObject* object) {
     if (!object->alive()) return;
     object->destroyPending_ = true;
     if (object->activeInHierarchy()) OnDeactivated(object);
     std::vector<Transform*> children = object->transform_.children();
     for (Transform* child : children) DestroyHierarchy(&child->gameObject());
     for (auto& c : object->components_) {
-        routines_->StopOwnedBy(c.get());
+        OnComponentStopping(*c);
         if (c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
             Invoke(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
@@ -381,7 +339,7 @@ void Engine::DestroyHierarchy(GameObject* object) {
         c->destroyed_ = true;
         c->MarkDead();
     }
-    for (auto& m : modules_) Invoke(object, "object destroyed", [&] { m->OnObjectDestroyed(*object); });
+    Invoke(object, "object destroyed", [&] { OnObjectDestroyed(*object); });
     object->transform_.DetachFromParent();
     for (Transform* child : object->transform_.children_) child->parent_ = nullptr;
     object->transform_.children_.clear();
@@ -389,11 +347,12 @@ void Engine::DestroyHierarchy(GameObject* object) {
     reapNeeded_ = true;
 }
 
-void Engine::Reap() {
+void World::Reap() {
     if (!reapNeeded_) return;
     reapNeeded_ = false;
     auto dead = [](Component* c) { return !c || !c->alive(); };
     std::erase_if(components_, dead);
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*list, dead);
     std::erase_if(startQueue_, dead);
     std::erase_if(pendingAwake_, dead);
     for (auto& o : objects_)
@@ -412,20 +371,20 @@ void Engine::Reap() {
 
 // ---- scenes -------------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, SceneStage build) {
+void World::RegisterScene(const std::string& name, SceneStage build) {
     RegisterScene(name, std::vector<SceneStage>{std::move(build)});
 }
 
-void Engine::RegisterScene(const std::string& name, std::vector<SceneStage> stages) {
+void World::RegisterScene(const std::string& name, std::vector<SceneStage> stages) {
     sceneBuilders_[name] = std::move(stages);
 }
 
-void Engine::LoadScene(const std::string& name) {
+void World::LoadScene(const std::string& name) {
     if (!HasScene(name)) throw std::runtime_error("scene '" + name + "' is not registered");
     pendingLoad_ = name;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     if (!HasScene(name)) throw std::runtime_error("scene '" + name + "' is not registered");
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = name;
@@ -436,14 +395,14 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     return op;
 }
 
-void Engine::RunStage(Scene* target, const SceneStage& stage) {
+void World::RunStage(Scene* target, const SceneStage& stage) {
     Scene* previous = buildTarget_;
     buildTarget_ = target;
     Invoke(nullptr, ("building scene " + target->name_).c_str(), stage);
     buildTarget_ = previous;
 }
 
-void Engine::UnloadScene(Scene* scene) {
+void World::UnloadScene(Scene* scene) {
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
         if (go->scene_ == scene && go->alive() && !go->transform_.parent_) DestroyHierarchy(go);
@@ -451,7 +410,7 @@ void Engine::UnloadScene(Scene* scene) {
     scene->loaded_ = false;
 }
 
-void Engine::ReleaseScene(Scene* scene) {
+void World::ReleaseScene(Scene* scene) {
     scene->awakeHeld_ = false;
     scene->loaded_ = true;
     const size_t count = objects_.size();
@@ -465,19 +424,19 @@ void Engine::ReleaseScene(Scene* scene) {
     }
 }
 
-void Engine::SwitchActiveScene(Scene* next) {
+void World::SwitchActiveScene(Scene* next) {
     Scene* old = active_;
     UnloadScene(old);
     ProcessDestroyQueue();  // OnDestroy of the old scene may destroy more
     active_ = next;
     sceneHistory_.push_back(next->name_);
-    Invoke(nullptr, "saving preferences", [&] { prefs_->Save(); });
+    OnSceneSwitched();
     ReleaseScene(next);
     for (auto& cb : sceneLoaded) Invoke(nullptr, "scene loaded", [&] { cb(*next); });
     std::erase_if(scenes_, [old](const std::unique_ptr<Scene>& s) { return s.get() == old; });
 }
 
-void Engine::ProcessSceneLoads() {
+void World::ProcessSceneLoads() {
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);
         pendingLoad_.clear();
@@ -508,7 +467,7 @@ void Engine::ProcessSceneLoads() {
 
 // ---- app lifetime -------------------------------------------------------------------------
 
-void Engine::SendApplicationPause(bool paused) {
+void World::SendApplicationPause(bool paused) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
@@ -517,47 +476,21 @@ void Engine::SendApplicationPause(bool paused) {
     }
 }
 
-void Engine::Shutdown() {
-    if (shutDown_) return;
-    shutDown_ = true;
+void World::SendApplicationQuit() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && c->enableDelivered_ && !c->destroyed_)
             Invoke(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
-    Invoke(nullptr, "saving preferences", [&] { prefs_->Save(); });
+}
+
+void World::DestroyEverything() {
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
         if (go->alive() && !go->transform_.parent_) DestroyHierarchy(go);
     }
     ProcessDestroyQueue();
-    routines_->Clear();
-    tweens_->KillAll();
-    Reap();
-}
-
-// ---- time and random ----------------------------------------------------------------------
-
-float Time::deltaTime() {
-    auto& c = Engine::Get().clock();
-    return c.inFixedStep ? Engine::Get().config().fixedDeltaTime : c.deltaTime;
-}
-float Time::unscaledDeltaTime() { return Engine::Get().clock().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(Engine::Get().clock().time); }
-double Time::timeAsDouble() { return Engine::Get().clock().time; }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().clock().unscaledTime); }
-double Time::unscaledTimeAsDouble() { return Engine::Get().clock().unscaledTime; }
-float Time::fixedDeltaTime() { return Engine::Get().config().fixedDeltaTime; }
-float Time::realtimeSinceStartup() {
-    auto d = std::chrono::steady_clock::now() - Engine::Get().clock().startWall;
-    return std::chrono::duration<float>(d).count();
-}
-std::int64_t Time::frameCount() { return Engine::Get().clock().frameCount; }
-float Time::timeScale() { return Engine::Get().clock().timeScale; }
-void Time::SetTimeScale(float scale) {
-    if (!(scale >= 0) || !std::isfinite(scale)) throw std::invalid_argument("time scale must be 0 or more");
-    Engine::Get().clock().timeScale = scale;
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputBackend.h"
 #include "engine/ui/Button.h"

@@ -5,10 +5,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/build/BuildDataModel.h"
+#include "game/frame/ModelManager.h"
 #include "game/level/MainGameSceneScript.h"
+#include "game/player/GameDataModel.h"
 
 namespace app {
 namespace {
@@ -46,6 +50,35 @@ nlohmann::json LevelSummary(engine::Engine& engine) {
 }
 }  // namespace
 
+void RunReport::CapturePlayerOnce() {
+    if (!player_.empty() || !game::ModelManager::isRegister()) return;
+    auto* data = game::ModelManager::GetModel<game::GameDataModel>();
+    auto* build = game::ModelManager::GetModel<game::BuildDataModel>();
+    if (!data || !build) return;
+    const game::AngelAndDevilData& skins = data->angelAndDevilData;
+    nlohmann::json owned = nlohmann::json::array();
+    for (size_t i = 0; i < skins.unlockItems.size(); ++i)
+        if (skins.unlockItems[i]) owned.push_back(i);
+    nlohmann::json built = nlohmann::json::object();
+    auto place = [](const game::BuildUpgradeGroups& groups) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& [key, items] : groups)
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].isUnlock) out.push_back({{"group", key}, {"index", i}, {"upgradeID", items[i].upgradeID}});
+        return out;
+    };
+    nlohmann::json p = {
+        {"level", game::GameDataModel::LevelNnmber()},
+        {"scene_index", game::GameDataModel::sceneIndex()},
+        {"role_index", game::PlayerRoleModel::roleDatasIndex()},
+        {"angel_coins", data->AngelCoin()},
+        {"devil_coins", data->DevilCoin()},
+        {"skins", {{"selected", skins.selectItemIndex}, {"owned", owned}}},
+        {"built", {{"heaven", place(build->buildSceneData.heavenUpgrades)}, {"hell", place(build->buildSceneData.hellUpgrades)}}},
+    };
+    player_ = engine::DumpJson(p);
+}
+
 bool RunReport::Write(const std::string& path, engine::Engine& engine, double wallSeconds) const {
     nlohmann::json r;
     r["frames"] = engine.clock().frameCount;
@@ -57,6 +90,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["cpu_frame_ms"] = {{"median", Percentile(frameMs_, 0.5)}, {"p99", Percentile(frameMs_, 0.99)}};
     r["objects"] = engine.objects().size();
     if (auto level = LevelSummary(engine); !level.is_null()) r["level"] = level;
+    r["player"] = player_.empty() ? nlohmann::json() : nlohmann::json::parse(player_);
     auto maximum = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     r["rendered_frames"] = drawCalls_.size();
     r["draw_calls"] = {{"median", Percentile(drawCalls_, 0.5)}, {"max", maximum(drawCalls_)}};
@@ -70,7 +104,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << r.dump(2) << '\n';
+        out << engine::DumpJson(r, 2) << '\n';
         if (!out.flush()) {
             engine::Log::Error("could not write the report " + path);
             return false;

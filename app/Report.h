@@ -17,6 +17,9 @@ public:
         drawCalls_.push_back(drawCalls);
         triangles_.push_back(static_cast<double>(triangles));
     }
+    // The player's progress as the models read it at start-up; taken once, after the first
+    // frame that has the models registered, so that a report shows what a damaged save kept.
+    void CapturePlayerOnce();
     // Writes atomically; returns false (and logs) when it cannot.
     bool Write(const std::string& path, engine::Engine& engine, double wallSeconds) const;
 
@@ -26,6 +29,7 @@ private:
     std::vector<std::string> errorTexts_;
     std::vector<double> frameMs_;
     std::vector<double> drawCalls_, triangles_;
+    std::string player_;  // the "player" block as JSON text; empty until captured
 };
 
 }  // namespace app

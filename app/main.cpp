@@ -20,6 +20,7 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/haptics/sdl/SdlHaptics.h"
 #include "content/ContentCheck.h"
+#include "game/frame/DebugConsole.h"
 #include "game/frame/EngineModules.h"
 #include "game/player/GameDataModel.h"
 #include "game/services/PublisherSdk.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         content::RegisterContent(engine);
         content::RegisterRenderTestScene(engine);
         if (platform) platform->Install(engine);
+        // The development build's console (after the platform: it sizes its text to the screen).
+        if (o.dev) game::DebugConsole::Install(engine);
         if (o.checkContent) {
             auto faults = content::CheckContent(engine);
             for (auto& fault : faults) std::fprintf(stderr, "content: %s\n", fault.c_str());
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
             taps.BeforeFrame(engine.clock().unscaledTime);
             keys.BeforeFrame(engine.clock().unscaledTime);
             engine.Tick(dt);
+            report.CapturePlayerOnce();
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (platform) {

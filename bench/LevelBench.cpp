@@ -18,6 +18,7 @@
 #include "AllocationCounter.h"
 #include "BenchOptions.h"
 #include "content/Content.h"
+#include "engine/core/JsonText.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -153,7 +154,7 @@ std::string Enlarge(const Level& level, int times) {
     auto& floor = out["floor"];
     floor["position"]["z"] = floor["position"]["z"].get<double>() + last / 2;
     floor["localScale"]["z"] = floor["localScale"]["z"].get<double>() + last;
-    return out.dump(2);
+    return engine::DumpJson(out, 2);
 }
 
 // ---- the benchmarks ----------------------------------------------------------------------

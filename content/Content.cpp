@@ -13,6 +13,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterMenuPanels(engine);
     RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
+    RegisterDebugPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);

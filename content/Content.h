@@ -19,6 +19,8 @@ void RegisterMenuPanels(engine::Engine& engine);
 void RegisterSideMenuPanel(engine::Engine& engine);
 // ...and the wing skin panel.
 void RegisterSkinPanel(engine::Engine& engine);
+// The development build's debug panel, "UI/DEBUG_PANEL".
+void RegisterDebugPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.

@@ -317,9 +317,10 @@ std::shared_ptr<engine::Sprite> TapHintSprite() {
         Painter p(rgba, w, h);
         p.CentredFrame();
         const std::array<std::pair<float, float>, 3> rings = {{{0.92f, 0.25f}, {0.7f, 0.45f}, {0.46f, 0.8f}}};
-        for (auto [radius, alpha] : rings) {
+        for (const auto& ring : rings) {
+            const float radius = ring.first;  // a plain name: lambdas cannot capture a structured binding
             Color c = Color::White();
-            c.a = alpha;
+            c.a = ring.second;
             p.Fill([radius](Vec2 q) { return Ring(Circle(q, {0, 0}, radius), 0.06f); }, c);
         }
         p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.24f); }, Color::White());

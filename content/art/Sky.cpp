@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "game/frame/ScreenSpaceHeightFog.h"
 
 namespace content {
 namespace {
@@ -137,6 +138,22 @@ const SkyLook& GameSkyLook() {
         45.0f,         170.0f,
     };
     return look;
+}
+
+void HorizonFog::LateUpdate() {
+    if (auto* fog = gameObject().GetComponent<game::ScreenSpaceHeightFog>()) fog->fogColor = engine::RenderSettings::SkyBottom();
+}
+
+void AddLevelHeightFog(engine::GameObject& camera) {
+    auto* fog = camera.AddComponent<game::ScreenSpaceHeightFog>();
+    // The road runs at about y = 0: the band covers it and the doors' feet, and sets in past
+    // the first stretch of road, full well before the far plane.
+    fog->horizontalPlane = 0;
+    fog->fogHeight = 3;
+    fog->fogStartDistance = 50;
+    fog->fogEndDistance = 200;
+    fog->fogColor = engine::RenderSettings::SkyBottom();
+    camera.AddComponent<HorizonFog>();
 }
 
 void ApplySkyLook(float hellBlend) {

@@ -44,6 +44,19 @@ private:
     float time_ = 0;
 };
 
+// Keeps the height fog on its camera in the colour of the sky's horizon, whichever side the
+// sky has turned to, so the far end of the road melts into the sky behind it.
+class HorizonFog : public engine::Component {
+public:
+    COMPONENT_CLONE(HorizonFog)
+
+protected:
+    void LateUpdate() override;
+};
+
+// Puts the level's height fog on `camera`'s object: the road's far end fades into the sky.
+void AddLevelHeightFog(engine::GameObject& camera);
+
 // The two looks of the sky and the fog: what RenderSettings gets from ApplySkyLook.
 struct SkyLook {
     engine::Color heavenTop, heavenBottom, hellTop, hellBottom;

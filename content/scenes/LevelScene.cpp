@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/frame/DebugConsole.h"
+#include "game/frame/ResourcesManager.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/player/PlayerController.h"
 
@@ -76,6 +78,7 @@ void BuildLevelScene() {
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>()->farClipPlane = 400;
     cam->transform().SetPosition({0, 5.5f, -8});
+    AddLevelHeightFog(*cam);
 
     auto* light = GameObject::Create("Directional Light");
     light->AddComponent<engine::Light>()->intensity = 0.65f;
@@ -108,6 +111,12 @@ void BuildLevelScene() {
     controller->CM_Vcam2 = shots[1];
     controller->CM_Vcam3 = shots[2];
     controller->CM_Vcam4 = shots[3];
+
+    // The development build's debug panel belongs to the level scene.
+    if (game::DebugTools::enabled) {
+        if (auto prefab = game::ResourcesManager::Load<engine::Prefab>(game::ResourcesType::UI, "DEBUG_PANEL"))
+            engine::Instantiate(*prefab)->SetName("DEBUG_PANEL");
+    }
 
     // Last, so the level it builds finds the player and the rig in place.
     GameObject::Create("Player Game Scene")->AddComponent<game::MainGameSceneScript>();

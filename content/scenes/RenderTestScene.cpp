@@ -84,7 +84,7 @@ engine::MeshRenderer* Prop(const char* name, std::shared_ptr<engine::Mesh> mesh,
 
 // A rounded rectangle with a soft 1-pixel edge: sliced, its corners stay round at any size.
 std::shared_ptr<engine::Sprite> RoundedSprite(int size, float radius) {
-    auto paint = [size, radius](std::uint8_t* rgba, int w, int h) {
+    auto paint = [radius](std::uint8_t* rgba, int w, int h) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FontPath.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -11,6 +13,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-function"
+// Static: our copy stays ours, and ImGui (which links the system stb) keeps its own.
+#define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
@@ -25,10 +29,7 @@ struct Font::Info {
 Font::Font() : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
-std::string Font::DefaultPath() {
-    if (const char* env = std::getenv("DESTINY_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-}
+std::string Font::DefaultPath() { return DefaultFontPath(); }
 
 bool Font::Load(const std::string& path, std::string& error) {
     loaded_ = false;

@@ -10,7 +10,9 @@
 #include "engine/gl/RendererImpl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"
 
@@ -142,6 +144,9 @@ GlRenderer::Impl::Impl() {
     quad.Build(gles);
     sky.Build(gles);
     blit.Build(gles);
+    volumeFog.Build(gles);
+    Shader::Register(VolumeFogProgram::kName);
+    debugUi.Build(gles);
     std::string error;
     if (!font.Load(Font::DefaultPath(), error)) throw std::runtime_error(error + " (set DESTINY_FONT to another font)");
     atlas = std::make_unique<Atlas>(font);
@@ -180,8 +185,13 @@ GlRenderer::Impl::~Impl() {
     atlas.reset();
     glDeleteTextures(1, &whiteTexture);
     glDeleteVertexArrays(1, &emptyVao);
+    Shader::Unregister(VolumeFogProgram::kName);
+    if (debugVao) glDeleteVertexArrays(1, &debugVao);
+    if (debugVbo) glDeleteBuffers(1, &debugVbo);
+    if (debugIbo) glDeleteBuffers(1, &debugIbo);
+    if (debugFont) glDeleteTextures(1, &debugFont);
     for (Program* p : {static_cast<Program*>(&lit), static_cast<Program*>(&quad), static_cast<Program*>(&sky),
-                       static_cast<Program*>(&blit)})
+                       static_cast<Program*>(&blit), static_cast<Program*>(&volumeFog), static_cast<Program*>(&debugUi)})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -241,7 +251,11 @@ void GlRenderer::Impl::RenderFrame() {
         }
         BindScreen();
         RenderUi();
+        RenderDebugUi();
     }
+    FrameStats::drawCalls = stats.drawCalls;
+    FrameStats::triangles = stats.triangles;
+    FrameStats::framesDrawn = frame;
     glBindVertexArray(0);
     if (frame % kForgetAfterFrames == 0) CollectGarbage();
     // A GL error means a bug here; say so once, not every frame.
@@ -310,18 +324,46 @@ void GlRenderer::Impl::Blit(const RenderTexture& source, RenderTexture& destinat
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glUseProgram(blit.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, targets[source.id - 1].color);
-    glUniform1i(blit.mainTex, 0);
-    Color c = material ? material->GetColor("_Color") : Color::White();
-    glUniform4f(blit.color, c.r, c.g, c.b, c.a);
-    glUniform1f(blit.invert, material ? material->GetFloat("_Invert") : 0.0f);
+    if (material && material->shader == VolumeFogProgram::kName) {
+        BlitThroughShader(targets[source.id - 1], volumeFog, *material);
+    } else {
+        glUseProgram(blit.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets[source.id - 1].color);
+        glUniform1i(blit.mainTex, 0);
+        Color c = material ? material->GetColor("_Color") : Color::White();
+        glUniform4f(blit.color, c.r, c.g, c.b, c.a);
+        glUniform1f(blit.invert, material ? material->GetFloat("_Invert") : 0.0f);
+    }
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.sceneDrawCalls;
     stats.triangles += 1;
+}
+
+// A shader of our own over the picture: the material's properties go to the uniforms of the
+// same names; the scene's depth (the first target's) is "_CameraDepthTexture".
+void GlRenderer::Impl::BlitThroughShader(const Target& source, const VolumeFogProgram& program, const Material& material) {
+    glUseProgram(program.id);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets[0].depth);
+    glUniform1i(program.depthTex, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.color);
+    glUniform1i(program.mainTex, 0);
+    if (effectCamera) {
+        Vec3 p = effectCamera->transform().position();
+        glUniform3f(program.cameraPos, p.x, p.y, p.z);
+        glUniform4f(program.projectionParams, 1, effectCamera->nearClipPlane, effectCamera->farClipPlane,
+                    1 / effectCamera->farClipPlane);
+    }
+    const MaterialProperties& props = material.properties();
+    for (const auto& [name, v] : props.floats()) glUniform1f(program.Uniform(name.c_str()), v);
+    for (const auto& [name, c] : props.colors()) glUniform4f(program.Uniform(name.c_str()), c.r, c.g, c.b, c.a);
+    for (const auto& [name, v] : props.vectors()) glUniform4f(program.Uniform(name.c_str()), v.x, v.y, v.z, v.w);
+    // Row-major: a shader indexing the matrix ([i]) reads the rows the material set.
+    for (const auto& [name, m] : props.matrices()) glUniformMatrix4fv(program.Uniform(name.c_str()), 1, GL_TRUE, &m[0][0]);
 }
 
 void GlRenderer::Impl::CountDraw(GLsizei indices, bool ui, GLsizei instances) {

@@ -135,6 +135,7 @@ struct GlRenderer::Impl {
     void BindTarget(std::uint32_t id);
     Target& EnsureTarget(size_t index, int width, int height);
     void Blit(const RenderTexture& source, RenderTexture& destination, const Material* material);
+    void BlitThroughShader(const Target& source, const VolumeFogProgram& program, const Material& material);
     void CountDraw(GLsizei indices, bool ui, GLsizei instances = 1);
     void AddInstance(const Mat4& model, const Color& color, float yellow, bool tinted);
     void Execute(const std::vector<DrawCmd>& cmds, const Stream& meshStream, const Stream& quadStream,
@@ -156,6 +157,9 @@ struct GlRenderer::Impl {
                      float invert);
     void DrawSky(Camera& camera);
 
+    // DebugUiPass.cpp
+    void RenderDebugUi();
+
     // UiPass.cpp
     void RenderUi();
     void EmitImage(const Image& image, const UiGraphic& g);
@@ -176,6 +180,11 @@ struct GlRenderer::Impl {
     QuadProgram quad;
     SkyProgram sky;
     BlitProgram blit;
+    VolumeFogProgram volumeFog;
+    DebugUiProgram debugUi;
+    GLuint debugVao = 0, debugVbo = 0, debugIbo = 0;
+    GLuint debugFont = 0;
+    const Camera* effectCamera = nullptr;  // whose picture the image effects are filtering
     GLuint emptyVao = 0;
     GLuint whiteTexture = 0;
 

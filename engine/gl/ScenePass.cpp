@@ -183,6 +183,7 @@ void GlRenderer::Impl::RenderCamera(Camera& camera, bool first) {
     if (!offscreen) return;
     // The chain: the scene in target 1, then back and forth between 1 and 2, the last to the screen.
     RenderTexture source{1, game.width, game.height};
+    effectCamera = &camera;
     for (size_t i = 0; i < effects.size(); ++i) {
         bool last = i + 1 == effects.size();
         std::uint32_t next = source.id == 1 ? 2 : 1;
@@ -192,6 +193,7 @@ void GlRenderer::Impl::RenderCamera(Camera& camera, bool first) {
         Engine::Get().Invoke(effect, "OnRenderImage", [&] { effect->OnRenderImage(source, destination); });
         source = destination;
     }
+    effectCamera = nullptr;
     BindScreen();
 }
 

@@ -161,6 +161,68 @@ void main() {
 }
 )";
 
+// World positions come back from depth: the ray to the far plane's corner under the pixel,
+// scaled by the pixel's depth over the far distance, from the camera. Fog grows from none at
+// _WorldFogHeight to full at _FogHeight below it, and (when _FogDistance gives an end beyond its
+// start) from none at the start distance to full at the end.
+const char* kVolumeFogFragment = R"(
+in vec2 vNdc;
+uniform sampler2D _MainTex;
+uniform highp sampler2D _CameraDepthTexture;  // depth needs every bit it has
+uniform mat4 _ViewPortRay;
+uniform float _WorldFogHeight;
+uniform float _FogHeight;
+uniform vec4 _FogColor;
+uniform vec4 _FogDistance;
+uniform vec3 _WorldSpaceCameraPos;
+uniform vec4 _ProjectionParams;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec4 scene = texture(_MainTex, uv);
+    float depth = texture(_CameraDepthTexture, uv).r;
+    float n = _ProjectionParams.y;
+    float f = _ProjectionParams.z;
+    float eye = 2.0 * n * f / (f + n - (depth * 2.0 - 1.0) * (f - n));
+    // Rows 0..3: top-left, top-right, bottom-left, bottom-right.
+    vec3 top = mix(_ViewPortRay[0].xyz, _ViewPortRay[1].xyz, uv.x);
+    vec3 bottom = mix(_ViewPortRay[2].xyz, _ViewPortRay[3].xyz, uv.x);
+    vec3 world = _WorldSpaceCameraPos + mix(bottom, top, uv.y) * (eye / f);
+    float height = clamp((_WorldFogHeight - world.y) / max(_FogHeight, 1e-4), 0.0, 1.0);
+    float along = 1.0;
+    if (_FogDistance.y > _FogDistance.x)
+        along = clamp((eye - _FogDistance.x) / (_FogDistance.y - _FogDistance.x), 0.0, 1.0);
+    float fog = height * along * _FogColor.a;
+    fragColor = vec4(mix(scene.rgb, _FogColor.rgb, fog), 1.0);
+}
+)";
+
+const char* kDebugUiVertex = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition.xy, 0.0, 1.0);
+}
+)";
+
+// The overlay's colours are straight alpha; our blending wants them premultiplied.
+const char* kDebugUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(_MainTex, vUv);
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
 GLuint Compile(const char* name, GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
@@ -271,6 +333,20 @@ void BlitProgram::Build(bool gles) {
     mainTex = Uniform("_MainTex");
     color = Uniform("_Color");
     invert = Uniform("_Invert");
+}
+
+void VolumeFogProgram::Build(bool gles) {
+    static_cast<Program&>(*this) = BuildProgram("volume fog", kFullScreenVertex, kVolumeFogFragment, gles);
+    mainTex = Uniform("_MainTex");
+    depthTex = Uniform("_CameraDepthTexture");
+    cameraPos = Uniform("_WorldSpaceCameraPos");
+    projectionParams = Uniform("_ProjectionParams");
+}
+
+void DebugUiProgram::Build(bool gles) {
+    static_cast<Program&>(*this) = BuildProgram("debug overlay", kDebugUiVertex, kDebugUiFragment, gles);
+    projection = Uniform("uProjection");
+    mainTex = Uniform("_MainTex");
 }
 
 }  // namespace engine::gl

@@ -61,4 +61,18 @@ struct BlitProgram : Program {
     void Build(bool gles);
 };
 
+// "PLN/volume fog": height fog over the camera's picture, from the scene's depth. Uniforms are
+// the material's own names (see ScreenSpaceHeightFog) plus the camera's position and planes.
+struct VolumeFogProgram : Program {
+    static constexpr const char* kName = "PLN/volume fog";
+    GLint mainTex, depthTex, cameraPos, projectionParams;
+    void Build(bool gles);
+};
+
+// The debug overlay's triangles: 2D positions in overlay pixels, a texture, vertex colours.
+struct DebugUiProgram : Program {
+    GLint projection, mainTex;
+    void Build(bool gles);
+};
+
 }  // namespace engine::gl

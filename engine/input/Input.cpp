@@ -19,7 +19,7 @@ const InputModule::State& CurrentState() {
     static const InputModule::State empty;
     if (!currentModule) return empty;
     currentModule->EnsureSnapshot();
-    return currentModule->state();
+    return currentModule->gameState();
 }
 
 bool ValidButton(int b) { return b >= 0 && b < kMouseButtonCount; }
@@ -84,6 +84,7 @@ InputModule::InputModule() {
     InputBackend::Get().Clear();
     InputBackend::Get().SetTextInputWanted(false);
     state_.inputString.reserve(64);
+    masked_.inputString.reserve(64);
     currentModule = this;
 }
 
@@ -107,6 +108,25 @@ void InputModule::TakeSnapshot() {
     // finger lifting on the frame it touched) waits for the next frame with all behind it.
     while (used < queue.size() && Apply(queue[used])) ++used;
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(used));
+    ApplyCapture();
+}
+
+void InputModule::ApplyCapture() {
+    captured_ = captureHook_ ? captureHook_(state_) : Capture{};
+    if (!captured_.pointer && !captured_.keyboard) return;
+    masked_ = state_;  // the arrays are fixed; the string keeps its capacity
+    if (captured_.pointer) {
+        masked_.mouseHeld.fill(false);
+        masked_.mouseDown.fill(false);
+        masked_.mouseUp.fill(false);
+        masked_.touchCount = 0;
+    }
+    if (captured_.keyboard) {
+        masked_.keyHeld.fill(false);
+        masked_.keyDown.fill(false);
+        masked_.keyUp.fill(false);
+        masked_.inputString.clear();
+    }
 }
 
 void InputModule::BeginFrame() {

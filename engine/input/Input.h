@@ -12,6 +12,7 @@
 // touch fingerId 0. On a device the first finger also drives mouse button 0.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/runtime/Engine.h"
@@ -85,7 +86,20 @@ public:
         int touchCount = 0;
         std::string inputString;
     };
+    // The whole snapshot, whatever is captured (what an overlay above the game reads).
     const State& state() const { return state_; }
+    // What the game reads through Input: the snapshot, less what an overlay has captured.
+    const State& gameState() const { return captured_.pointer || captured_.keyboard ? masked_ : state_; }
+
+    // Something drawn above the game (the debug console) that can take the pointer or the keys.
+    // Asked right after every snapshot; while it answers pointer = true the game (and the event
+    // system) sees no touch and no mouse button, and with keyboard = true no key and no typing.
+    struct Capture {
+        bool pointer = false, keyboard = false;
+    };
+    using CaptureHook = std::function<Capture(const State&)>;
+    void SetCaptureHook(CaptureHook hook) { captureHook_ = std::move(hook); }
+    const Capture& captured() const { return captured_; }
 
 private:
     struct TouchSource {
@@ -107,7 +121,12 @@ private:
     void EndTouch(int slot, TouchPhase phase, Vec2 at);
     void TypeControl(int code);
 
+    void ApplyCapture();
+
     State state_;
+    State masked_;  // state_ less what is captured, made only while something is
+    CaptureHook captureHook_;
+    Capture captured_;
     std::array<TouchSource, kMaxTouches> sources_{};
     bool mouseFromTouch_ = false;       // mouse button 0 is being driven by a finger
     std::int64_t mouseTouchRawId_ = 0;  // ...this one

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
@@ -29,10 +30,13 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 // Bump when the layout changes; a newer file is kept aside rather than half-read.
-constexpr int kFormatVersion = 1;
+// 1 was one JSON document {"version": 1, "values": {...}}; 2 is one sealed line per value,
+// after a header line {"prefs": 2}. Both are read.
+constexpr int kOldFormatVersion = 1;
+constexpr int kFormatVersion = 2;
+constexpr const char* kHeaderKey = "prefs";
 constexpr const char* kTempMarker = ".tmp-";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
@@ -75,7 +79,7 @@ nlohmann::ordered_json EncodeValue(const std::variant<std::int32_t, float, std::
 }
 
 // Why the entry is unusable, or empty when `out` was filled.
-std::string DecodeValue(const json& entry, std::variant<std::int32_t, float, std::string>& out) {
+std::string DecodeValue(const nlohmann::ordered_json& entry, std::variant<std::int32_t, float, std::string>& out) {
     if (!entry.is_object()) return "not an object";
     auto type = entry.find("type");
     auto value = entry.find("value");
@@ -207,52 +211,121 @@ void Prefs::Load() {
         bytes = std::move(buf).str();
     }
 
-    json doc;
-    try {
-        doc = json::parse(bytes);
-    } catch (const json::exception& e) {
-        damaged(std::string("not JSON: ") + e.what(), &bytes);
+    Decoded decoded = Decode(bytes);
+    if (!decoded.wholeFileProblem.empty()) {
+        damaged(decoded.wholeFileProblem, &bytes);
         return;
+    }
+    values_ = std::move(decoded.values);
+    if (decoded.problems.empty()) {
+        // A file of the older whole-document layout is rewritten as lines at the next save.
+        return;
+    }
+
+    // One bad entry or line costs that value only; the rest of the player's progress loads.
+    const auto& bad = decoded.problems;
+    std::string list;
+    for (size_t i = 0; i < bad.size() && i < 10; ++i) list += (i ? "; " : "") + bad[i];
+    if (bad.size() > 10) list += "; and " + std::to_string(bad.size() - 10) + " more";
+    // Keep the original as it was, then rewrite prefs.json without what was lost, so that it
+    // is not reported (and copied) again at every start.
+    int err = 0;
+    auto kept = KeepAside(filePath_, &bytes, err);
+    Log::Errorf("prefs: ", filePath_, " has ", bad.size(), " unusable entr", bad.size() == 1 ? "y" : "ies", " (",
+                list, "); ", values_.size(), " values read, the lost ones read as absent. ",
+                kept ? "Original kept as " + FileNameOf(*kept) : "Could not keep the original (" + ErrnoText(err) + ")");
+    if (kept) {
+        dirty_ = true;
+        Save();
+    }
+}
+
+Prefs::Decoded Prefs::Decode(std::string_view bytes) {
+    Decoded out;
+    // Sealed lines: the layout Save writes. Anything else is the older single document.
+    bool lines = false;
+    for (size_t at = 0; at < bytes.size() && !lines;) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        lines = LooksSealed(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines) {
+        DecodeLines(bytes, out);
+        return out;
+    }
+
+    nlohmann::ordered_json doc;
+    try {
+        doc = ParseJson(bytes);
+    } catch (const JsonTextError& e) {
+        out.wholeFileProblem = std::string("not JSON: ") + e.what();
+        return out;
     }
     if (!doc.is_object()) {
-        damaged("the top level is not an object", &bytes);
-        return;
+        out.wholeFileProblem = "the top level is not an object";
+        return out;
     }
     if (auto version = doc.find("version"); version != doc.end()) {
-        if (!version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion) {
-            damaged("unknown version " + version->dump(), &bytes);
-            return;
+        if (!version->is_number_integer() || version->get<std::int64_t>() != kOldFormatVersion) {
+            out.wholeFileProblem = "unknown version " + DumpJson(*version).substr(0, 40);
+            return out;
         }
     }
     auto entries = doc.find("values");
     if (entries == doc.end() || !entries->is_object()) {
-        damaged("no \"values\" object", &bytes);
-        return;
+        out.wholeFileProblem = "no \"values\" object";
+        return out;
     }
-
-    // One bad entry costs that entry only; the rest of the player's progress loads.
-    std::vector<std::string> bad;
     for (auto it = entries->begin(); it != entries->end(); ++it) {
         Value value;
         std::string why = DecodeValue(it.value(), value);
         if (why.empty())
-            values_[it.key()] = std::move(value);
+            out.values[it.key()] = std::move(value);
         else
-            bad.push_back("\"" + it.key() + "\": " + why);
+            out.problems.push_back("\"" + it.key() + "\": " + why);
     }
-    if (!bad.empty()) {
-        std::string list;
-        for (size_t i = 0; i < bad.size() && i < 10; ++i) list += (i ? "; " : "") + bad[i];
-        if (bad.size() > 10) list += "; and " + std::to_string(bad.size() - 10) + " more";
-        // Keep the original as it was, then let the next Save rewrite prefs.json without the
-        // bad entries, so that they are not reported (and copied) again at every start.
-        int err = 0;
-        auto kept = KeepAside(filePath_, &bytes, err);
-        if (kept) dirty_ = true;
-        Log::Errorf("prefs: ", filePath_, " has ", bad.size(), " unusable entr",
-                    bad.size() == 1 ? "y" : "ies", " (", list, "); they read as absent. ",
-                    kept ? "Original kept as " + FileNameOf(*kept)
-                         : "Could not keep the original (" + ErrnoText(err) + ")");
+    return out;
+}
+
+void Prefs::DecodeLines(std::string_view bytes, Decoded& out) {
+    int lineNumber = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        const std::string where = "line " + std::to_string(lineNumber);
+        std::string why;
+        auto object = OpenSealedLine(line, why);
+        if (!object) {
+            out.problems.push_back(where + ": " + why);
+            continue;
+        }
+        if (auto header = object->find(kHeaderKey); header != object->end()) {
+            if (!header->is_number_integer() || header->get<std::int64_t>() != kFormatVersion) {
+                // A newer layout: better kept whole than half-read and overwritten.
+                out.values.clear();
+                out.problems.clear();
+                out.wholeFileProblem = "unknown version " + DumpJson(*header).substr(0, 40);
+                return;
+            }
+            continue;
+        }
+        auto key = object->find("key");
+        if (key == object->end() || !key->is_string()) {
+            out.problems.push_back(where + ": no key");
+            continue;
+        }
+        Value value;
+        why = DecodeValue(*object, value);
+        if (!why.empty()) {
+            out.problems.push_back(where + ": \"" + key->get<std::string>() + "\": " + why);
+            continue;
+        }
+        out.values[key->get<std::string>()] = std::move(value);
     }
 }
 
@@ -304,13 +377,18 @@ void Prefs::DeleteAll() {
 
 void Prefs::Save() {
     if (filePath_.empty() || !dirty_) return;
-    nlohmann::ordered_json doc;
-    doc["version"] = kFormatVersion;
-    nlohmann::ordered_json entries = nlohmann::ordered_json::object();
-    for (auto& [key, value] : values_) entries[key] = EncodeValue(value);
-    doc["values"] = std::move(entries);
-    // Replace, not throw, on bytes that are not UTF-8: the file must always read back.
-    std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    // One sealed line per value: damage to the file costs the lines it hits and no more.
+    nlohmann::ordered_json header = nlohmann::ordered_json::object();
+    header[kHeaderKey] = kFormatVersion;
+    std::string text = SealLine(header) + "\n";
+    for (auto& [key, value] : values_) {
+        nlohmann::ordered_json line = nlohmann::ordered_json::object();
+        line["key"] = key;
+        const nlohmann::ordered_json encoded = EncodeValue(value);
+        for (auto it = encoded.begin(); it != encoded.end(); ++it) line[it.key()] = it.value();
+        text += SealLine(line);
+        text += '\n';
+    }
     if (WriteFile(text)) dirty_ = false;
 }
 

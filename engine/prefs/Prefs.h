@@ -1,13 +1,17 @@
 #pragma once
 // The preference store: int, float and text values by key, kept in the data folder.
 //
-// On disk it is "<dataDir>/prefs.json": every value is tagged with its type so that int 1 and
-// float 1.0 stay apart. The file is read once, in the constructor, and written only by Save
+// On disk it is "<dataDir>/prefs.json", one sealed JSON line per value (engine/core/JsonText.h)
+// tagged with its type so that int 1 and float 1.0 stay apart: a byte changed or a tail cut
+// loses the values on the lines it hit, and the rest reads. The older single-document layout
+// still reads. The file is read once, in the constructor, and written only by Save
 // (atomically: temporary file, fsync, rename). A damaged file is moved aside, never overwritten.
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -42,9 +46,18 @@ public:
 
     static constexpr const char* kFileName = "prefs.json";
 
-private:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // What a file's bytes hold: the values that read, a line for each that did not, or (when
+    // nothing in it can be trusted) why the whole file is unusable.
+    struct Decoded {
+        std::map<std::string, Value> values;
+        std::vector<std::string> problems;
+        std::string wholeFileProblem;
+    };
+    static Decoded Decode(std::string_view bytes);
 
+private:
+    static void DecodeLines(std::string_view bytes, Decoded& out);
     void Load();
     void Put(const std::string& key, Value value);
     bool WriteFile(const std::string& text);

@@ -78,6 +78,7 @@ void MaterialProperties::Clear() {
     floats_.clear();
     vectors_.clear();
     textures_.clear();
+    matrices_.clear();
 }
 
 Material::Material(std::string n, std::string s) : name(std::move(n)), shader(std::move(s)) {

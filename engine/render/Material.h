@@ -64,6 +64,7 @@ public:
     void SetColor(std::string_view name, const Color& value) { Set(colors_, name, value); }
     void SetFloat(std::string_view name, float value) { Set(floats_, name, value); }
     void SetVector(std::string_view name, const Vec4& value) { Set(vectors_, name, value); }
+    void SetMatrix(std::string_view name, const Mat4& value) { Set(matrices_, name, value); }
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
     void SetTexture(std::string_view name, std::shared_ptr<Sprite> sprite);
     void SetTexture(std::string_view name, std::string resourceName);
@@ -82,16 +83,23 @@ public:
         auto* v = Find(vectors_, name);
         return v ? *v : fallback;
     }
+    Mat4 GetMatrix(std::string_view name, const Mat4& fallback = Mat4(1.0f)) const {
+        auto* v = Find(matrices_, name);
+        return v ? *v : fallback;
+    }
     const TextureProperty* GetTexture(std::string_view name) const { return Find(textures_, name); }
 
     bool HasColor(std::string_view name) const { return Find(colors_, name) != nullptr; }
     bool HasFloat(std::string_view name) const { return Find(floats_, name) != nullptr; }
     bool HasVector(std::string_view name) const { return Find(vectors_, name) != nullptr; }
     bool HasTexture(std::string_view name) const { return Find(textures_, name) != nullptr; }
+    bool HasMatrix(std::string_view name) const { return Find(matrices_, name) != nullptr; }
     bool Has(std::string_view name) const {
-        return HasColor(name) || HasFloat(name) || HasVector(name) || HasTexture(name);
+        return HasColor(name) || HasFloat(name) || HasVector(name) || HasTexture(name) || HasMatrix(name);
     }
-    bool empty() const { return colors_.empty() && floats_.empty() && vectors_.empty() && textures_.empty(); }
+    bool empty() const {
+        return colors_.empty() && floats_.empty() && vectors_.empty() && textures_.empty() && matrices_.empty();
+    }
     void Clear();
 
     // For the renderer, to set every uniform.
@@ -100,6 +108,7 @@ public:
     const List<float>& floats() const { return floats_; }
     const List<Vec4>& vectors() const { return vectors_; }
     const List<TextureProperty>& textures() const { return textures_; }
+    const List<Mat4>& matrices() const { return matrices_; }
 
 private:
     template <class T> static const T* Find(const List<T>& list, std::string_view name) {
@@ -121,6 +130,7 @@ private:
     List<float> floats_;
     List<Vec4> vectors_;
     List<TextureProperty> textures_;
+    List<Mat4> matrices_;
 };
 
 enum class BlendMode {
@@ -166,6 +176,10 @@ public:
     void SetVector(std::string_view property, const Vec4& value) { properties_.SetVector(property, value); }
     Vec4 GetVector(std::string_view property, const Vec4& fallback = Vec4(0)) const {
         return properties_.GetVector(property, fallback);
+    }
+    void SetMatrix(std::string_view property, const Mat4& value) { properties_.SetMatrix(property, value); }
+    Mat4 GetMatrix(std::string_view property, const Mat4& fallback = Mat4(1.0f)) const {
+        return properties_.GetMatrix(property, fallback);
     }
     void SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
         properties_.SetTexture(property, std::move(texture));

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -62,13 +67,39 @@ std::optional<std::string> SetAside(const std::string& path, std::string& why) {
 // The player's copy as found on disk.
 struct StoredCopy {
     enum class State { Missing, Read, Damaged } state = State::Missing;
-    BuildSceneData data;      // Read
-    std::string problem;      // Damaged: what is wrong with it
-    OrderedJson document;     // Damaged but JSON: where built flags may still be read
-    bool exists = false;      // something is at the path
+    BuildSceneData data;            // Read
+    std::vector<std::string> lost;  // Read: lines that did not read
+    std::string bytes;              // Read: the file as it was
+    std::string problem;            // Damaged: what is wrong with it
+    OrderedJson document;           // Damaged but JSON: where built flags may still be read
+    bool exists = false;            // something is at the path
 };
 
-StoredCopy ReadStored(const std::string& path) {
+// The layout of the player's copy: see BuildDataModel::EncodeCopy.
+constexpr const char* kCopyHeader = "build";
+constexpr int kCopyFormat = 2;
+constexpr const char* kPlaceNames[] = {"hellUpgrades", "heavenUpgrades"};
+// Far beyond any place's length; a line claiming more is not believed (it would make the
+// reader fill a gap of that size).
+constexpr std::uint64_t kMaxItemIndex = 4096;
+
+BuildUpgradeGroups& PlaceOf(BuildSceneData& data, size_t place) {
+    return place == 0 ? data.hellUpgrades : data.heavenUpgrades;
+}
+const BuildUpgradeGroups& PlaceOf(const BuildSceneData& data, size_t place) {
+    return place == 0 ? data.hellUpgrades : data.heavenUpgrades;
+}
+
+bool IsLineLayout(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        if (engine::LooksSealed(text.substr(at, end - at))) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+StoredCopy ReadStored(const std::string& path, const BuildSceneData* shipped) {
     // Messages of the reader name the file the way the player's data folder holds it.
     const std::string label = std::string(BuildDataModel::kFolderName) + "/" + BuildDataModel::kFileName;
     StoredCopy copy;
@@ -98,20 +129,16 @@ StoredCopy ReadStored(const std::string& path) {
         }
         bytes = std::move(buf).str();
     }
-    try {
-        copy.document = ParseJsonText(bytes, label);
-    } catch (const DataFileError& e) {
-        copy.problem = e.what();
-        return copy;
-    }
-    try {
-        copy.data = BuildSceneData::FromJson(copy.document, label);
-    } catch (const DataFileError& e) {
-        copy.problem = e.what();
+    BuildDataModel::DecodedCopy decoded = BuildDataModel::DecodeCopy(bytes, shipped, label);
+    if (!decoded.problem.empty()) {
+        copy.problem = std::move(decoded.problem);
+        copy.document = std::move(decoded.oldDocument);
         return copy;
     }
     copy.state = StoredCopy::State::Read;
-    copy.document = nullptr;
+    copy.data = std::move(decoded.data);
+    copy.lost = std::move(decoded.lost);
+    copy.bytes = std::move(bytes);
     return copy;
 }
 
@@ -204,6 +231,117 @@ int KeepBuiltFlags(const OrderedJson& document, BuildSceneData& rebuilt, int& lo
 
 }  // namespace
 
+// ---- the player's copy as text -------------------------------------------------------------
+
+std::string BuildDataModel::EncodeCopy(const BuildSceneData& data) {
+    OrderedJson header = OrderedJson::object();
+    header[kCopyHeader] = kCopyFormat;
+    std::string text = engine::SealLine(header) + "\n";
+    for (size_t place = 0; place < std::size(kPlaceNames); ++place)
+        for (const auto& [key, items] : PlaceOf(data, place))
+            for (size_t i = 0; i < items.size(); ++i) {
+                OrderedJson line = OrderedJson::object();
+                line["place"] = kPlaceNames[place];
+                line["group"] = key;
+                line["index"] = i;
+                line["item"] = items[i].ToJson();
+                text += engine::SealLine(line);
+                text += '\n';
+            }
+    return text;
+}
+
+BuildDataModel::DecodedCopy BuildDataModel::DecodeCopy(std::string_view text, const BuildSceneData* shipped,
+                                                       const std::string& label) {
+    DecodedCopy out;
+    if (!IsLineLayout(text)) {
+        // The older layout: one document, readable only as a whole.
+        try {
+            out.oldDocument = ParseJsonText(text, label);
+            out.data = BuildSceneData::FromJson(out.oldDocument, label);
+            out.oldDocument = nullptr;
+        } catch (const DataFileError& e) {
+            out.problem = e.what();
+            out.data = {};
+        }
+        return out;
+    }
+
+    // Items found, by place, group (in the order first met) and position.
+    OrderedMap<std::int32_t, std::map<size_t, BuildSceneUpgradeData>> found[std::size(kPlaceNames)];
+    int lineNumber = 0, readLines = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        const std::string where = "line " + std::to_string(lineNumber);
+        std::string why;
+        auto object = engine::OpenSealedLine(line, why);
+        if (!object) {
+            out.lost.push_back(where + ": " + why);
+            continue;
+        }
+        ++readLines;
+        if (auto header = object->find(kCopyHeader); header != object->end()) {
+            if (!header->is_number_integer() || header->get<std::int64_t>() != kCopyFormat) {
+                out = {};
+                out.problem = "\"" + label + "\" is of an unknown version " + engine::DumpJson(*header).substr(0, 40);
+                return out;
+            }
+            continue;
+        }
+        auto place = object->find("place");
+        auto group = object->find("group");
+        auto index = object->find("index");
+        auto item = object->find("item");
+        size_t placeIndex = std::size(kPlaceNames);
+        if (place != object->end() && place->is_string())
+            for (size_t i = 0; i < std::size(kPlaceNames); ++i)
+                if (place->get_ref<const std::string&>() == kPlaceNames[i]) placeIndex = i;
+        const bool groupOk = group != object->end() && group->is_number_integer() &&
+                             group->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                             group->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        const bool indexOk = index != object->end() && index->is_number_unsigned() &&
+                             index->get<std::uint64_t>() < kMaxItemIndex;
+        if (placeIndex == std::size(kPlaceNames) || !groupOk || !indexOk || item == object->end()) {
+            out.lost.push_back(where + ": not a build item line");
+            continue;
+        }
+        try {
+            found[placeIndex][static_cast<std::int32_t>(group->get<std::int64_t>())][index->get<std::uint64_t>()] =
+                BuildSceneUpgradeData::FromJson(*item, label);
+        } catch (const DataFileError& e) {
+            out.lost.push_back(where + ": " + e.what());
+        }
+    }
+    if (readLines == 0) {
+        out.problem = "\"" + label + "\" has no readable line";
+        return out;
+    }
+
+    // Lay the items out by position; a hole is the shipped item of that place, or nothing.
+    for (size_t place = 0; place < std::size(kPlaceNames); ++place) {
+        const BuildUpgradeGroups* fresh = shipped ? &PlaceOf(*shipped, place) : nullptr;
+        for (auto& [key, byIndex] : found[place]) {
+            const std::vector<BuildSceneUpgradeData>* freshItems = nullptr;
+            if (fresh)
+                if (auto it = fresh->find(key); it != fresh->end()) freshItems = &it->second;
+            std::vector<BuildSceneUpgradeData> items;
+            const size_t count = byIndex.rbegin()->first + 1;
+            for (size_t i = 0; i < count; ++i) {
+                if (auto it = byIndex.find(i); it != byIndex.end())
+                    items.push_back(std::move(it->second));
+                else if (freshItems && i < freshItems->size())
+                    items.push_back((*freshItems)[i]);
+            }
+            PlaceOf(out.data, place).insert_or_assign(key, std::move(items));
+        }
+    }
+    return out;
+}
+
 // ---- the model -----------------------------------------------------------------------------
 
 std::string BuildDataModel::FilePath() {
@@ -224,7 +362,7 @@ void BuildDataModel::Load() {
     }
     RemoveStaleTemps(path);
     const int version = PlayerPrefs::GetInt(kVersionKey, 0);
-    StoredCopy stored = ReadStored(path);
+    StoredCopy stored = ReadStored(path, shipped ? &*shipped : nullptr);
 
     if (stored.state == StoredCopy::State::Missing && version == 0) {
         // The first start: the player's copy is the shipped data as it stands.
@@ -236,19 +374,36 @@ void BuildDataModel::Load() {
 
     if (stored.state == StoredCopy::State::Read) {
         buildSceneData = std::move(stored.data);
+        // Lines that did not read cost their items' built flags; the rest is the player's.
+        // The file as it was is kept for a human, and the copy is rewritten whole.
+        const bool damaged = !stored.lost.empty();
+        if (damaged) {
+            std::string list;
+            for (size_t i = 0; i < stored.lost.size() && i < 10; ++i) list += (i ? "; " : "") + stored.lost[i];
+            if (stored.lost.size() > 10) list += "; and " + std::to_string(stored.lost.size() - 10) + " more";
+            int err = 0;
+            auto kept = engine::KeepAside(path, &stored.bytes, err);
+            Log::Errorf("build data: the player's copy ", path, " is damaged in ", stored.lost.size(), " line",
+                        stored.lost.size() == 1 ? "" : "s", " (", list, "); every other item was read. ",
+                        kept ? "Kept the file as it was as " + fs::path(*kept).filename().string()
+                             : "Could not keep the file as it was (" + ErrnoText(err) + ")");
+        }
         // A copy without a version is one whose version was lost with the preferences (or a
         // kill between writing the copy and storing the version): its built items are the
         // player's and stay; its prices are refreshed as for a copy of the first version.
         if (version == 0)
             Log::Warningf("build data: ", path, " has no recorded version; keeping its built items");
-        if (!shipped) return;
+        if (!shipped) {
+            if (damaged) SaveData();
+            return;
+        }
         const bool refresh = version < kRefreshedVersion;
         const int added = CompleteFrom(buildSceneData.heavenUpgrades, shipped->heavenUpgrades, refresh) +
                           CompleteFrom(buildSceneData.hellUpgrades, shipped->hellUpgrades, refresh);
         if (added > 0)
             Log::Warningf("build data: ", path, " lacked ", added,
                           " items of the shipped build data; they were added, not built");
-        if ((refresh || added > 0) && SaveData()) PlayerPrefs::SetInt(kVersionKey, kRefreshedVersion);
+        if ((refresh || added > 0 || damaged) && SaveData()) PlayerPrefs::SetInt(kVersionKey, kRefreshedVersion);
         return;
     }
 
@@ -284,8 +439,7 @@ bool BuildDataModel::SaveData() {
         Log::Errorf("build data: not saved: ", path, " could not be read and is kept as it was");
         return false;
     }
-    const std::string text =
-        buildSceneData.ToJson().dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+    const std::string text = EncodeCopy(buildSceneData);
     std::string error = engine::WriteFileAtomically(path, text);
     if (!error.empty()) {
         Log::Errorf("build data: could not save ", path, " (", error, "); the previous save is kept");

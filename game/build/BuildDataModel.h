@@ -8,6 +8,10 @@
 // data, 3 prices and levels refreshed from the shipped data. Below 3, Load copies every price
 // and level from the shipped data into the copy and keeps names, ids and built flags.
 //
+// The player's copy is one checked line per item (see EncodeCopy): a line that fails its check
+// costs that item's built flag only; the copy is then kept aside and rewritten. The older
+// one-document layout still reads.
+//
 // The player's copy is never lost to a bad start: a copy that is missing, unreadable or not
 // build data is set aside as "<file>.damaged-<UTC time>", rebuilt from the shipped data with
 // every built flag that still reads, and logged. Writes are atomic (temporary file, fsync,
@@ -15,6 +19,8 @@
 // read is left untouched.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/build/BuildSceneData.h"
 #include "game/frame/ModelBase.h"
@@ -79,6 +85,21 @@ public:
     // Never fails: anything going wrong reads as no.
     bool IsShowAngelRedDot();
     bool IsShowDevilRedDot();
+
+    // The player's copy as text: sealed lines (engine/core/JsonText.h), a header {"build": 2},
+    // then one line per item, {"place": "heavenUpgrades", "group": 3, "index": 0, "item": {...}},
+    // in place, group and item order. A changed byte or a cut tail costs the items it hit.
+    static std::string EncodeCopy(const BuildSceneData& data);
+    struct DecodedCopy {
+        BuildSceneData data;
+        std::vector<std::string> lost;  // a line for each unreadable line or item
+        std::string problem;            // set when nothing in the text can be used
+        OrderedJson oldDocument;        // an unusable copy of the older one-document layout, when
+                                        // it is JSON at all: where built flags may still be read
+    };
+    // Reads either layout. An item lost from the middle of a group is taken from `shipped` at
+    // the same place (not built), or left out when `shipped` has none.
+    static DecodedCopy DecodeCopy(std::string_view text, const BuildSceneData* shipped, const std::string& label);
 
 private:
     bool IsShowRedDot(const BuildUpgradeGroups& groups, bool angel);

@@ -31,6 +31,8 @@ struct BuildSceneUpgradeData : JsonRecord<BuildSceneUpgradeData> {
         v("upgradeCost", s.upgradeCost);
         v("isUnlock", s.isUnlock);
     }
+    // Every field: without it the record's empty base would call any two items equal.
+    bool operator==(const BuildSceneUpgradeData&) const = default;
 };
 
 // Group key → the group's items in build order.
@@ -45,6 +47,7 @@ struct BuildSceneData : JsonRecord<BuildSceneData> {
         v("hellUpgrades", s.hellUpgrades);
         v("heavenUpgrades", s.heavenUpgrades);
     }
+    bool operator==(const BuildSceneData&) const = default;
 };
 
 // The place a build scene shows.

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <exception>
 
 #include "engine/core/Log.h"
 #include "game/build/BuildDataModel.h"
@@ -42,7 +43,8 @@ void ModelManager::Register() {
 
 void ModelManager::RegisterAll(std::unique_ptr<ModelBase> model) {
     auto& models = State().models;
-    std::type_index type(typeid(*model));
+    const ModelBase& object = *model;
+    std::type_index type(typeid(object));
     for (auto& [t, m] : models)
         if (t == type) {
             engine::Log::Error(Demangle(type.name()) + "数据模型重复注册！");
@@ -50,7 +52,13 @@ void ModelManager::RegisterAll(std::unique_ptr<ModelBase> model) {
         }
     ModelBase* raw = model.get();
     models.emplace_back(type, std::move(model));
-    raw->Load();
+    // A model whose files cannot be read keeps what it has and the registration goes on: a
+    // registry left half-built would be built again by the next GetModel, twice over.
+    try {
+        raw->Load();
+    } catch (const std::exception& e) {
+        engine::Log::Error(Demangle(type.name()) + " could not load its data: " + e.what());
+    }
 }
 
 ModelBase* ModelManager::Find(std::type_index type, const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/core/ProcessState.h"
@@ -11,6 +12,11 @@ namespace {
 
 std::map<std::string, std::shared_ptr<const GameSceneData>>& Cache() {
     static std::map<std::string, std::shared_ptr<const GameSceneData>> cache;
+    return cache;
+}
+
+std::shared_ptr<const EndGameData>& EndDataCache() {
+    static std::shared_ptr<const EndGameData> cache;
     return cache;
 }
 
@@ -37,7 +43,22 @@ void AllGameSceneData::SetData(const std::string& name, GameSceneData data) {
 
 bool AllGameSceneData::Contains(const std::string& name) { return Cache().count(name) > 0; }
 
-void AllGameSceneData::Clear() { Cache().clear(); }
+std::shared_ptr<const EndGameData> AllGameSceneData::GetEndData() {
+    auto& cache = EndDataCache();
+    if (cache) return cache;
+    try {
+        cache = std::make_shared<const EndGameData>(EndGameData::Load());
+    } catch (const DataFileError& e) {
+        engine::Log::Errorf("end wings not loaded: ", e.what(), "; levels are built without end wings");
+        cache = std::make_shared<const EndGameData>();
+    }
+    return cache;
+}
+
+void AllGameSceneData::Clear() {
+    Cache().clear();
+    EndDataCache().reset();
+}
 const engine::ForgetAtReset forgetLevelCache{&AllGameSceneData::Clear};
 
 }  // namespace game

@@ -23,7 +23,12 @@ public:
     // valid and unchanged).
     static void SetData(const std::string& name, GameSceneData data);
     static bool Contains(const std::string& name);
-    // Forgets every level (a new run of the app; tests).
+    // The end-wing sets of the running engine's resources, parsed on first use and shared by
+    // every level built after. A missing table has no sets; a damaged one is logged once,
+    // naming the file, and has no sets either, so the levels still build.
+    static std::shared_ptr<const EndGameData> GetEndData();
+
+    // Forgets every level and the end wings (a new run of the app; tests).
     static void Clear();
 
     // Reads and parses one level without touching the cache (content checks, tools).

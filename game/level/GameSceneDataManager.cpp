@@ -106,8 +106,8 @@ void GameSceneDataManager::Read(const std::string& fileName, int wingID) {
     frame->SetName(kFrameModel);
     sdBase = &frame->transform();
 
-    // 3. The end-wing sets; a level may have none.
-    endGameData = EndGameData::Load();
+    // 3. The end-wing sets, parsed once per run; a level may have none.
+    endGameData = *AllGameSceneData::GetEndData();
 
     // 4. Road pieces: each material is loaded once and shared by every piece that names it.
     engine::Transform& roads = Group("Roads");

@@ -14,7 +14,7 @@ std::string Describe(const OrderedJson& j) {
         case OrderedJson::value_t::null: return "null";
         default: break;
     }
-    std::string text = j.dump();
+    std::string text = engine::DumpJson(j);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     if (j.is_boolean()) return text;
     return std::string(j.type_name()) + " " + text;
@@ -109,10 +109,13 @@ void ReadValue(const OrderedJson& j, std::int32_t& out, const JsonWhere& at) {
 
 void ReadValue(const OrderedJson& j, float& out, const JsonWhere& at) {
     if (!j.is_number()) at.WrongType("a number", j);
+    // What rounds to a finite float reads: the writer's shortest "3.4028235e+38" for the
+    // largest float lies a little above it as a double. Half a step past it is too far.
+    constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
+    static const double limit = largest + std::ldexp(1.0, 103);
     double v = j.get<double>();
-    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
-        at.WrongType("a 32-bit float", j);
-    out = static_cast<float>(v);
+    if (!(std::fabs(v) < limit)) at.WrongType("a 32-bit float", j);
+    out = std::fabs(v) > largest ? static_cast<float>(std::copysign(largest, v)) : static_cast<float>(v);
 }
 
 void ReadValue(const OrderedJson& j, std::string& out, const JsonWhere& at) {
@@ -145,8 +148,8 @@ OrderedJson WriteValue(const std::string& value) { return value; }
 
 OrderedJson ParseJsonText(std::string_view text, const std::string& file) {
     try {
-        return OrderedJson::parse(text.begin(), text.end());
-    } catch (const OrderedJson::parse_error& e) {
+        return engine::ParseJson(text);
+    } catch (const engine::JsonTextError& e) {
         throw DataFileError::NotJson(file, e.what());
     }
 }

@@ -30,6 +30,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 #include "game/level/OrderedMap.h"
 
 namespace game {
@@ -252,7 +254,7 @@ struct JsonRecord {
     }
     OrderedJson ToJson() const { return WriteValue(static_cast<const T&>(*this)); }
     // Indented with two spaces, keys in their listed order.
-    std::string Dump() const { return ToJson().dump(2); }
+    std::string Dump() const { return engine::DumpJson(ToJson(), 2); }
 
     bool operator==(const JsonRecord&) const = default;
 };

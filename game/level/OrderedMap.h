@@ -3,9 +3,10 @@
 // some choices depend on the order the designer wrote them in (a random pick by position, the
 // order of build parts), so the file order has to survive reading and writing.
 //
-// Lookups are linear: these maps hold a handful to a few dozen entries.
-#include <algorithm>
+// Lookups go through a hash index, so that reading a damaged or hostile file with tens of
+// thousands of keys stays linear.
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,13 +28,18 @@ public:
 
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        index_.clear();
+    }
 
     iterator find(const K& key) {
-        return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& e) { return e.first == key; });
+        auto it = index_.find(key);
+        return it == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(it->second);
     }
     const_iterator find(const K& key) const {
-        return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& e) { return e.first == key; });
+        auto it = index_.find(key);
+        return it == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(it->second);
     }
     bool contains(const K& key) const { return find(key) != end(); }
 
@@ -41,7 +47,7 @@ public:
     V& operator[](const K& key) {
         auto it = find(key);
         if (it != end()) return it->second;
-        entries_.emplace_back(key, V{});
+        Append(key, V{});
         return entries_.back().second;
     }
     V& at(const K& key) {
@@ -60,21 +66,29 @@ public:
         if (it != end())
             it->second = std::move(value);
         else
-            entries_.emplace_back(std::move(key), std::move(value));
+            Append(std::move(key), std::move(value));
     }
     bool erase(const K& key) {
         auto it = find(key);
         if (it == end()) return false;
         entries_.erase(it);
+        index_.clear();
+        for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
         return true;
     }
     // The n-th entry in order (n < size()).
     const value_type& nth(size_t n) const { return entries_.at(n); }
 
-    bool operator==(const OrderedMap&) const = default;
+    bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
 private:
+    void Append(K key, V value) {
+        index_.emplace(key, entries_.size());
+        entries_.emplace_back(std::move(key), std::move(value));
+    }
+
     std::vector<value_type> entries_;
+    std::unordered_map<K, size_t> index_;  // key -> position in entries_
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/player/PlayerSpeed.h"
 
 namespace engine {
 class Animator;
@@ -32,6 +33,7 @@ public:
     engine::Ref<engine::Transform> lightT;             // the directional light, turned with the runner
     std::uint32_t groundLayerMask = 0;  // layers the downward probes count as ground
     std::uint32_t poolLM = 0;           // layers of pools
+    PlayerSpeed* playerSpeed = nullptr;  // speed values in use
     float gravity = 50;
     float limitFloat = 4.5f;  // half width of the road
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/runtime/Engine.h"
 
 namespace game {
@@ -23,7 +24,7 @@ void EventLog::Append(const nlohmann::json& event) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
+    out << engine::DumpJson(line) << '\n';
     out.flush();
     if (!out) engine::Log::Warning("could not append to " + path);
 }

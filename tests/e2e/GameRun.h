@@ -56,6 +56,22 @@ inline GameRun RunWindowed(const std::string& environment, const std::string& fl
 }
 
 // The data folder's events.jsonl as one string.
+// The stored preferences as key -> value, whatever the store's file layout: one sealed line a
+// value, or the older whole-file object.
+inline nlohmann::json ReadPrefValues(const fs::path& dir) {
+    nlohmann::json values = nlohmann::json::object();
+    std::ifstream in(dir / "data" / "prefs.json");
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object()) continue;
+        if (j.contains("key") && j.contains("value")) values[j["key"].get<std::string>()] = j["value"];
+        if (j.contains("values") && j["values"].is_object())
+            for (auto& [k, v] : j["values"].items()) values[k] = v.value("value", nlohmann::json());
+    }
+    return values;
+}
+
 inline std::string ReadEvents(const fs::path& dir) {
     std::ifstream events(dir / "data" / "events.jsonl");
     return std::string((std::istreambuf_iterator<char>(events)), {});

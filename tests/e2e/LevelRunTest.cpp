@@ -97,12 +97,10 @@ TEST(LevelRun, ASavedSkinSelectionThatNamesNoSkinStillBuildsTheLevelAndKeepsTheS
     EXPECT_GT(run.report["level"]["built"]["Wings"].get<int>(), 0) << run.report.dump();
     EXPECT_NE(run.output.find("skin selection 7"), std::string::npos) << run.output;
     // The mended selection and everything else of the save are in the store afterwards.
-    std::ifstream in(dir / "data" / "prefs.json");
-    auto prefs = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["values"]["SelectItems_Index"]["value"], 0);
-    EXPECT_EQ(prefs["values"]["AngelCoin"]["value"], 555);
-    EXPECT_EQ(prefs["values"]["UnlockItem_1"]["value"], 1);
+    auto prefs = e2e::ReadPrefValues(dir);
+    EXPECT_EQ(prefs["SelectItems_Index"], 0) << prefs.dump();
+    EXPECT_EQ(prefs["AngelCoin"], 555);
+    EXPECT_EQ(prefs["UnlockItem_1"], 1);
     fs::remove_all(dir);
 }
 

@@ -522,3 +522,107 @@ TEST(PlayerPrefs, ReachesTheRunningEnginesStore) {
 }
 
 }  // namespace
+
+// --- damage anywhere in the line layout ------------------------------------------------
+
+// A byte changed or the tail cut anywhere costs the values on the lines it hit; every other
+// value reads back, and a start with such a file keeps it aside, says what was lost and
+// rewrites the file whole.
+TEST(PrefsDamaged, DamageAnywhereCostsOnlyTheValuesOnTheLinesItHit) {
+    const std::vector<Entry> entries = {
+        {"LEVEL", 12},           {"SceneIndex", 4},        {"AngelCoin", 350},   {"DevilCoin", 0},
+        {"ProgressNumber", 62.5f}, {"SelectItems_Index", 2}, {"UnlockItem_1", 1}, {"UnlockItem_2", 1},
+        {"lastTimeEnterGameToday", std::string("2026-12-24")}, {"角色", std::string("恶魔")},
+    };
+    TempDir dir;
+    {
+        Prefs prefs(dir.str());
+        for (auto& e : entries) Put(prefs, e);
+        prefs.Save();
+    }
+    const std::string text = ReadBytes(dir.file());
+    // Line n spans [starts[n], starts[n + 1]); which key stands on each line.
+    std::vector<size_t> starts = {0};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') starts.push_back(i + 1);
+    ASSERT_EQ(starts.size(), entries.size() + 2) << "a header line, one line per value, the end";
+    auto lineOf = [&](size_t at) {
+        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+    };
+    auto keyOnLine = [&](size_t line) {
+        for (auto& e : entries)
+            if (text.compare(starts[line], 8 + e.key.size(), "{\"key\":\"" + e.key) == 0) return e.key;
+        return std::string();
+    };
+
+    auto check = [&](const std::string& damaged, size_t firstLine, size_t lastLine, const std::string& what) {
+        SCOPED_TRACE(what);
+        Prefs::Decoded decoded = Prefs::Decode(damaged);
+        EXPECT_TRUE(decoded.wholeFileProblem.empty()) << decoded.wholeFileProblem;
+        size_t lost = 0;
+        for (size_t line = 1; line + 1 < starts.size(); ++line) {
+            const std::string key = keyOnLine(line);
+            if (decoded.values.count(key)) continue;
+            ++lost;
+            EXPECT_TRUE(line >= firstLine && line <= lastLine) << "\"" << key << "\" on line " << line << " was lost";
+        }
+        EXPECT_LE(lost, lastLine - firstLine + 1);
+    };
+    for (size_t at = 0; at < text.size(); ++at) {
+        std::string changed = text;
+        changed[at] = static_cast<char>(changed[at] ^ 0x10);
+        const size_t line = lineOf(at);
+        check(changed, line, text[at] == '\n' ? line + 1 : line, "byte " + std::to_string(at) + " changed");
+        EXPECT_FALSE(Prefs::Decode(changed).problems.empty()) << "byte " << at << ": the loss is reported";
+    }
+    for (size_t at = starts[1]; at < text.size(); ++at)
+        check(text.substr(0, at), lineOf(at), starts.size(), "cut at " + std::to_string(at));
+
+    // Through a start: "AngelCoin" (line 1 in key order) is lost, the rest is kept.
+    std::string damaged = text;
+    damaged[starts[1] + 12] ^= 0x01;
+    WriteBytes(dir.file(), damaged);
+    {
+        LogCapture cap;
+        Prefs prefs(dir.str());
+        ASSERT_EQ(cap.Errors().size(), 1u);
+        EXPECT_NE(cap.Errors()[0].find("prefs.json"), std::string::npos) << cap.Errors()[0];
+        EXPECT_NE(cap.Errors()[0].find("line 2"), std::string::npos) << cap.Errors()[0];
+        EXPECT_FALSE(prefs.HasKey("AngelCoin"));
+        for (auto& e : entries)
+            if (e.key != "AngelCoin") ExpectHolds(prefs, e);
+        auto kept = KeptDamagedFiles(dir.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), damaged);
+    }
+    LogCapture cap;
+    Prefs prefs(dir.str());
+    EXPECT_TRUE(cap.Errors().empty()) << "rewritten at once, so reported once: " << cap.Errors().front();
+    for (auto& e : entries)
+        if (e.key != "AngelCoin") ExpectHolds(prefs, e);
+}
+
+// A preferences file nested 50,000 deep, a version that is a huge structure, or a number too
+// large for a double: each is a damaged file like any other, and the game starts on defaults.
+TEST(PrefsDamaged, DeepNestingAndHugeNumbersAreDamagedFiles) {
+    std::string deepVersion = "{\"version\": ";
+    for (int i = 0; i < 50000; ++i) deepVersion += "{\"a\":";
+    const std::string cases[] = {
+        deepVersion,
+        "{\"version\": " + std::string(50000, '[') + std::string(50000, ']') + ", \"values\": {}}",
+        R"({"version": 1, "values": {"LEVEL": {"type": "int", "value": 1e400}}})",
+        R"({"version": 1e400})",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 60));
+        TempDir dir;
+        WriteBytes(dir.file(), bytes);
+        LogCapture cap;
+        Prefs prefs(dir.str());
+        ASSERT_EQ(cap.Errors().size(), 1u);
+        EXPECT_NE(cap.Errors()[0].find("is damaged"), std::string::npos) << cap.Errors()[0].substr(0, 300);
+        EXPECT_LT(cap.Errors()[0].size(), 1000u) << "the message does not quote the whole file";
+        EXPECT_EQ(KeptDamagedFiles(dir.path()).size(), 1u);
+        EXPECT_EQ(prefs.GetInt("LEVEL", 1), 1);
+    }
+}

@@ -82,7 +82,13 @@ protected:
         out << in.rdbuf();
         return out.str();
     }
-    BuildSceneData CopyOnDisk() const { return BuildSceneData::Parse(ReadText(CopyPath()), "copy"); }
+    // What the copy holds, read as a start would: every line must read.
+    BuildSceneData CopyOnDisk() const {
+        auto decoded = BuildDataModel::DecodeCopy(ReadText(CopyPath()), nullptr, "copy");
+        EXPECT_TRUE(decoded.problem.empty()) << decoded.problem;
+        EXPECT_TRUE(decoded.lost.empty()) << decoded.lost.front();
+        return decoded.data;
+    }
     std::vector<fs::path> FilesInCopyFolder(const std::string& marker) const {
         std::vector<fs::path> out;
         std::error_code ec;
@@ -125,13 +131,26 @@ TEST_F(BuildDataTest, AFirstStartMakesTheCopyFromTheShippedDataAndEndsAtVersionT
     EXPECT_TRUE(FilesInCopyFolder(".tmp-").empty()) << "no temporary file is left behind";
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 
-    // Written in the shape it is read in: places, then each item's members, in this order.
-    const auto written = game::OrderedJson::parse(ReadText(CopyPath()));
-    std::vector<std::string> places, members;
-    for (auto it = written.begin(); it != written.end(); ++it) places.push_back(it.key());
-    const auto& first = written["hellUpgrades"].begin().value()[0];
-    for (auto it = first.begin(); it != first.end(); ++it) members.push_back(it.key());
+    // Written one JSON object per line: a header, then the items of Hell, then of Heaven, each
+    // with its members in the order they are read in, and every line carrying its check.
+    std::istringstream lines(ReadText(CopyPath()));
+    std::vector<std::string> places, members, keys;
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        const auto object = game::OrderedJson::parse(line);
+        if (count++ == 0) {
+            EXPECT_EQ(object.value("build", 0), 2) << line;
+            continue;
+        }
+        if (places.empty() || places.back() != object["place"]) places.push_back(object["place"]);
+        if (keys.empty())
+            for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+        if (members.empty())
+            for (auto it = object["item"].begin(); it != object["item"].end(); ++it) members.push_back(it.key());
+    }
     EXPECT_EQ(places, (std::vector<std::string>{"hellUpgrades", "heavenUpgrades"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"place", "group", "index", "item", "crc"}));
     EXPECT_EQ(members, (std::vector<std::string>{"upgradeID", "upgradeName", "upgradeLevel", "upgradeCost", "isUnlock"}));
 }
 
@@ -376,6 +395,12 @@ TEST_F(BuildDataTest, ADamagedCopyIsSetAsideAndRebuiltWithTheBuiltItemsThatStill
          {{true, false, true, false}, {false, false}, {false}, {true, true}}, {{false}, {true}}},
         {"groups missing", [&] { WriteCopy(lacksGroups); }, false, false, {0, 1, 2, 3, 7},
          {{true, false, false, false}, {false, true}, {false}, {false, false}, {true}}, {{false}, {false}}},
+        {"a number too large for a double",
+         [&] { WriteCopy(R"({"heavenUpgrades": {"0": [{"isUnlock": true, "upgradeCost": 1e400}]}})"); }, true, true,
+         shippedKeys, none, {{false}, {false}}},
+        {"nested 50,000 deep",
+         [&] { WriteCopy(R"({"heavenUpgrades": {"0": [{"isUnlock": true, "upgradeName": )" + std::string(50000, '[')); },
+         true, true, shippedKeys, none, {{false}, {false}}},
         {"missing", [] {}, false, true, shippedKeys, none, {{false}, {false}}},
         {"a folder in its place", [&] { fs::create_directories(CopyPath() / "x"); }, true, true, shippedKeys, none,
          {{false}, {false}}},
@@ -415,7 +440,106 @@ TEST_F(BuildDataTest, ADamagedCopyIsSetAsideAndRebuiltWithTheBuiltItemsThatStill
         } else {
             EXPECT_TRUE(log_->Contains("lacked 8 items")) << "both Hell items and six of Heaven's";
         }
+
+        // Mended for good: the next start reads the rebuilt copy without a word.
+        const BuildSceneData mended = loaded;
+        Restart();
+        log_->Clear();
+        EXPECT_EQ(Model().buildSceneData, mended);
+        EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
     }
+}
+
+// The player's copy is one checked line per item: a byte changed or the tail cut anywhere
+// costs the built flags of the lines it touched and nothing else.
+TEST_F(BuildDataTest, DamageAnywhereInTheCopyCostsOnlyTheItemsOnTheLinesItHit) {
+    BuildSceneData built = BuildSceneData::Parse(kShipped, "shipped");
+    for (auto* place : {&built.heavenUpgrades, &built.hellUpgrades})
+        for (auto& [key, items] : *place)
+            for (auto& item : items) item.isUnlock = true;
+    const BuildSceneData shipped = BuildSceneData::Parse(kShipped, "shipped");
+    const std::string text = BuildDataModel::EncodeCopy(built);
+
+    // Line n (from 0) spans [starts[n], starts[n + 1]); line 0 is the header, then Hell's items
+    // and Heaven's in order.
+    std::vector<size_t> starts = {0};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') starts.push_back(i + 1);
+    auto lineOf = [&](size_t at) { return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1; };
+    // Line 1 + n holds item n, in the copy's order: Hell's groups, then Heaven's.
+    struct Where {
+        bool heaven;
+        int key;
+        size_t index;
+    };
+    std::vector<Where> items;
+    for (bool heaven : {false, true})
+        for (const auto& [key, list] : heaven ? built.heavenUpgrades : built.hellUpgrades)
+            for (size_t i = 0; i < list.size(); ++i) items.push_back({heaven, key, i});
+    ASSERT_EQ(items.size() + 2, starts.size()) << "a header, one line per item, and the end";
+
+    auto check = [&](const std::string& damaged, size_t firstLine, size_t lastLine, const std::string& what) {
+        SCOPED_TRACE(what);
+        auto decoded = BuildDataModel::DecodeCopy(damaged, &shipped, "copy");
+        if (!decoded.problem.empty()) {
+            // Only a copy cut inside its header has nothing left to read.
+            EXPECT_LT(damaged.size(), starts[1]) << decoded.problem;
+            return;
+        }
+        size_t lost = 0;
+        for (size_t n = 0; n < items.size(); ++n) {
+            const Where& w = items[n];
+            const auto& groups = w.heaven ? decoded.data.heavenUpgrades : decoded.data.hellUpgrades;
+            auto group = groups.find(w.key);
+            const bool kept = group != groups.end() && w.index < group->second.size() &&
+                              group->second[w.index] == (w.heaven ? built.heavenUpgrades : built.hellUpgrades).at(w.key)[w.index];
+            if (kept) continue;
+            ++lost;
+            EXPECT_TRUE(n + 1 >= firstLine && n + 1 <= lastLine) << "the item on line " << n + 1 << " was lost";
+        }
+        EXPECT_LE(lost, lastLine - firstLine + 1);
+        // A changed byte always breaks its line's check; a cut at a line's end leaves a
+        // shorter copy, which a start completes from the shipped data (and says so).
+        if (damaged.size() == text.size()) {
+            EXPECT_FALSE(decoded.lost.empty()) << "the loss is reported";
+        }
+    };
+    for (size_t at = 0; at < text.size(); ++at) {
+        std::string flipped = text;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x04);
+        // A changed line end joins two lines.
+        const size_t line = lineOf(at);
+        check(flipped, line, text[at] == '\n' ? line + 1 : line, "byte " + std::to_string(at) + " changed");
+    }
+    for (size_t at = 0; at + 1 < text.size(); at += 7)
+        check(text.substr(0, at), lineOf(at), starts.size(), "cut at " + std::to_string(at));
+
+    // Through a start: what was lost is said, the file kept as it was, the rest read and the
+    // copy rewritten whole.
+    std::string damaged = text;
+    damaged[starts[3] + 5] ^= 0x01;
+    WriteCopy(damaged);
+    PlayerPrefs::SetInt("CreateBuildSceneData", 3);
+    Restart();
+    log_->Clear();
+    int unbuilt = 0;
+    for (const auto* place : {&Model().buildSceneData.hellUpgrades, &Model().buildSceneData.heavenUpgrades})
+        for (const auto& [key, list] : *place)
+            for (const auto& item : list) unbuilt += item.isUnlock ? 0 : 1;
+    EXPECT_EQ(unbuilt, 1) << "the one item of line 3";
+    EXPECT_FALSE(Model().buildSceneData.heavenUpgrades.at(items[2].key)[items[2].index].isUnlock);
+    auto errors = log_->Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(CopyPath().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("line 4"), std::string::npos) << errors[0];
+    auto aside = FilesInCopyFolder(".damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), damaged);
+    EXPECT_EQ(CopyOnDisk(), Model().buildSceneData);
+    Restart();
+    log_->Clear();
+    Model();
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 
 TEST_F(BuildDataTest, WithoutUsableShippedDataTheModelIsEmptyAndThePlayersCopyIsLeftAlone) {

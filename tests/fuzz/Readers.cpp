@@ -1,0 +1,92 @@
+#include "fuzz/Readers.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/JsonText.h"
+#include "engine/prefs/Prefs.h"
+#include "game/build/BuildDataModel.h"
+#include "game/build/BuildSceneData.h"
+#include "game/level/GameSceneData.h"
+#include "game/player/PlayerRoleModel.h"
+
+namespace fuzz {
+namespace {
+
+using game::DataFileError;
+
+// Runs `read`; an exception other than DataFileError is a fault of the reader.
+template <class F>
+std::string Guard(F&& read) {
+    try {
+        return read();
+    } catch (const DataFileError&) {
+        return {};  // refused as a damaged file: what a reader should do
+    } catch (const std::exception& e) {
+        return std::string("escaped the reader: ") + e.what();
+    }
+}
+
+// Parse, write, parse again: the same record.
+template <class T>
+std::string RoundTrip(std::string_view text) {
+    return Guard([&] {
+        const T read = T::Parse(text, "fuzz");
+        const T again = T::Parse(read.Dump(), "fuzz again");
+        return read == again ? std::string() : std::string("does not read back as written");
+    });
+}
+
+std::string RoleTable(std::string_view text) {
+    return Guard([&] {
+        const auto roles = game::PlayerRoleModel::ParseRoleTable(text, "fuzz");
+        game::OrderedJson written = game::OrderedJson::array();
+        for (const auto& role : roles) written.push_back(role.ToJson());
+        const auto again = game::PlayerRoleModel::ParseRoleTable(engine::DumpJson(written, 2), "fuzz again");
+        return roles == again ? std::string() : std::string("does not read back as written");
+    });
+}
+
+// The player's copy: whatever part of it reads must be written and read back whole.
+std::string BuildCopy(std::string_view text) {
+    return Guard([&] {
+        auto decoded = game::BuildDataModel::DecodeCopy(text, nullptr, "fuzz");
+        if (!decoded.problem.empty()) return std::string();
+        const std::string written = game::BuildDataModel::EncodeCopy(decoded.data);
+        auto again = game::BuildDataModel::DecodeCopy(written, nullptr, "fuzz again");
+        if (!again.problem.empty() || !again.lost.empty()) return "its own writing does not read: " + again.problem;
+        return again.data == decoded.data ? std::string() : std::string("does not read back as written");
+    });
+}
+
+std::string ShippedBuild(std::string_view text) { return RoundTrip<game::BuildSceneData>(text); }
+
+std::string Preferences(std::string_view text) {
+    return Guard([&] {
+        engine::Prefs::Decoded decoded = engine::Prefs::Decode(text);
+        (void)decoded;
+        return std::string();
+    });
+}
+
+}  // namespace
+
+const std::vector<Reader>& Readers() {
+    static const std::vector<Reader> readers = {
+        {"level", &RoundTrip<game::GameSceneData>},
+        {"role_table", &RoleTable},
+        {"end_wings", &RoundTrip<game::EndGameData>},
+        {"build_data", &ShippedBuild},
+        {"build_copy", &BuildCopy},
+        {"prefs", &Preferences},
+    };
+    return readers;
+}
+
+const Reader& ReaderNamed(std::string_view name) {
+    for (const Reader& r : Readers())
+        if (name == r.name) return r;
+    throw std::out_of_range("no reader named " + std::string(name));
+}
+
+}  // namespace fuzz

@@ -97,6 +97,10 @@ TEST(LevelRun, ASavedSkinSelectionThatNamesNoSkinStillBuildsTheLevelAndKeepsTheS
     EXPECT_GT(run.report["level"]["built"]["Wings"].get<int>(), 0) << run.report.dump();
     EXPECT_NE(run.output.find("skin selection 7"), std::string::npos) << run.output;
     // The mended selection and everything else of the save are in the store afterwards.
+    const auto& player = run.report["player"];
+    EXPECT_EQ(player["skins"]["selected"], 0) << player.dump();
+    EXPECT_EQ(player["skins"]["owned"], nlohmann::json::array({0, 1})) << player.dump();
+    EXPECT_EQ(player["angel_coins"], 555) << player.dump();
     auto prefs = e2e::ReadPrefValues(dir);
     EXPECT_EQ(prefs["SelectItems_Index"], 0) << prefs.dump();
     EXPECT_EQ(prefs["AngelCoin"], 555);

@@ -26,6 +26,8 @@
 #include "game/frame/EngineModules.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
+#include "game/frame/UIManager.h"
+#include "game/frame/UIBase.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/DamageNumberSpawner.h"
@@ -403,8 +405,8 @@ TEST_F(RunnerTest, AJumpLandsOneUnitOntoTheFarRoadUnlessTheFractionIsExactlyFift
     SetUp();
 }
 
-// Every fall ends in the game-over volume: the failure haptic at once, the panel a second
-// later (here, where the panel is not built, one warning), and nothing else stops the frame.
+// Every fall ends in the game-over volume: the failure haptic at once, the game-over panel a
+// second later, and nothing else stops the frame.
 TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     Slab(-10, 16);
     GameOverFloor();
@@ -414,11 +416,16 @@ TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::必然下落; }, 3));
     EXPECT_EQ(c.ani->currentState(), "A自由落体");
     ASSERT_TRUE(RunUntil([&] { return c.runLog().failed; }, 1));
-    EXPECT_FALSE(log_->Contains("no game-over panel")) << "the panel waits a second";
+    auto gameOverOpen = [] {
+        auto& ui = game::UIManager::Instance().dicUI;
+        auto it = ui.find(game::PanelName::GameOverPanel);
+        return it != ui.end() && it->second && it->second->gameObject().activeSelf();
+    };
+    EXPECT_FALSE(gameOverOpen()) << "the panel waits a second";
     Frames(70);
-    EXPECT_EQ(log_->CountContaining("no game-over panel"), 1);
+    EXPECT_TRUE(gameOverOpen());
+    EXPECT_FALSE(log_->Contains("no game-over panel"));
     Frames(120);
-    EXPECT_EQ(log_->CountContaining("no game-over panel"), 1) << "said once";
     EXPECT_TRUE(log_->Errors().empty());
 }
 

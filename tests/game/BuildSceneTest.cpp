@@ -40,7 +40,7 @@
 #include "game/frame/SceneLevelManager.h"
 #include "game/frame/UIManager.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/probe/AllocationProbe.h"
 #include "support/EngineFixture.h"
 

@@ -513,7 +513,8 @@ engine::AudioClip Music(const std::string& name) {
     struct MelodyNote {
         double note, beats;
     };
-    static const std::array<std::vector<MelodyNote>, kBars> kMelody = {{
+    // Never destroyed: the worker thread may still be playing it through when the process exits.
+    static const auto& kMelody = *new const std::array<std::vector<MelodyNote>, kBars>{{
         {{76, 1}, {79, 1}, {84, 1.5}, {81, 0.5}},
         {{79, 1}, {74, 1}, {71, 1}, {74, 1}},
         {{72, 1}, {76, 1}, {81, 1.5}, {79, 0.5}},
@@ -593,8 +594,8 @@ struct Synthesis {
 
 const Synthesis& SoundsInTheMaking() {
     static const Synthesis synthesis = [] {
-        // Every static the recipes use is built before the worker starts, so that at exit it
-        // outlives this one, whose destruction waits for the worker.
+        // Every static the recipes use is built before the worker starts (so that at exit it
+        // outlives this one, whose destruction waits for the worker) or is never destroyed.
         const auto& recipes = Recipes();
         (void)Sines();
         auto promises = std::make_shared<std::vector<std::promise<std::shared_ptr<engine::AudioClip>>>>(recipes.size());

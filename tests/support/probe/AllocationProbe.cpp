@@ -7,22 +7,9 @@
 namespace {
 // Plain static TLS in the executable: safe to touch from inside malloc.
 thread_local long allocations = 0;     // every malloc, calloc, realloc (operator new included)
-thread_local long newAllocations = 0;  // operator new alone: our C++ code and the libraries'
+[[maybe_unused]] thread_local long newAllocations = 0;  // operator new alone: our C++ code and the libraries'
 inline void Count() { ++allocations; }
 }  // namespace
-
-// operator new goes on to malloc, so it is counted there too; delete is the library's (free).
-void* operator new(std::size_t size) {
-    ++newAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++newAllocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DESTINY_PROBE_ASAN 1
@@ -67,11 +54,29 @@ void* realloc(void* p, std::size_t size) noexcept {
 void free(void* p) noexcept { __libc_free(p); }
 }
 
+// operator new goes on to malloc, so it is counted there too; delete is the library's (free).
+void* operator new(std::size_t size) {
+    ++newAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++newAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+
 #endif
 
 namespace probe {
 
 long ThreadAllocations() { return allocations; }
+#if defined(DESTINY_PROBE_ASAN)
+// The sanitizer owns operator new; its hook sees every allocation, made through new or not.
+long ThreadNewAllocations() { return allocations; }
+#else
 long ThreadNewAllocations() { return newAllocations; }
+#endif
 
 }  // namespace probe

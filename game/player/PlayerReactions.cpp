@@ -168,6 +168,7 @@ void PlayerController::TriggerAngelSkyState(const std::any& obj) {
         playerMoveState = PlayerMoveState::行走云朵;
         return;
     }
+    cloudsBear_ = true;
     engine::tween::DOMove(transform(), transform().position() + transform().forward() * 1.5f, 0.2f);
     After(gameObject(), 0.3f, [this] { SetIsTriggerDownMove(true); });
 }
@@ -202,6 +203,7 @@ void PlayerController::ChuFaXiaLuo() {
                                                  engine::QueryTriggerInteraction::Ignore);
     isTriggerDownMove = false;
     downMoveCD = 0;
+    cloudsBear_ = false;
     if (ground || playerModel->GetFraction() >= PlayerModel::kHeavenThreshold) {
         playerMoveState = PlayerMoveState::行走云朵;
         shangshengYun(false);

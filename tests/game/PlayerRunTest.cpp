@@ -403,6 +403,85 @@ TEST_F(RunnerTest, AJumpLandsOneUnitOntoTheFarRoadUnlessTheFractionIsExactlyFift
     SetUp();
 }
 
+// A cloud bridge carries a good soul across; a bad one runs on, and 0.7 s later drops unless
+// something lifted it to 50 meanwhile. A change in mid-air that breaks the rule of the jump
+// or of the clouds ends the run at once.
+TEST_F(RunnerTest, CloudBridgesAndMidAirChangesFollowTheFraction) {
+    struct Case {
+        const char* what;
+        game::MoveState kind;
+        int fraction;
+        std::function<void()> meanwhile;  // right after the take-off
+        bool fails;
+    };
+    auto set = [](int to) { return [to] { model().SetFraction(game::PlayerModel::FractionType::TriggerGod, to - model().GetFraction()); }; };
+    const Case cases[] = {
+        {"a good soul walks the clouds", game::MoveState::AngelSky, 60, [] {}, false},
+        {"a bad soul drops", game::MoveState::AngelSky, 40, [] {}, true},
+        {"lifted to 50 in time, it walks", game::MoveState::AngelSky, 40, set(50), false},
+        {"falling below 50 over the clouds", game::MoveState::AngelSky, 60, set(49), true},
+        {"a jump hit to exactly 50 in mid-air", game::MoveState::Jump, 60, set(50), true},
+        {"a jump that stays off 50", game::MoveState::Jump, 60, set(70), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetUp();
+        Slab(-10, 20);
+        Slab(40, 200);
+        GameOverFloor();
+        TakeOffAt(20, k.kind);
+        PlayerController& c = Runner();
+        StartRun(1.0 / 60, k.fraction);
+        ASSERT_TRUE(RunUntil([&] { return c.moveState == k.kind; }, 3));
+        k.meanwhile();
+        RunUntil([&] { return c.runLog().failed || at().z > 60; }, 5);
+        EXPECT_EQ(c.runLog().failed, k.fails);
+        if (!k.fails) {
+            EXPECT_EQ(c.playerMoveState, State::正常路面移动);
+            EXPECT_EQ(c.moveState, game::MoveState::Ground);
+            EXPECT_NEAR(at().y, 0, 0.2f) << "on the far road";
+        } else {
+            EXPECT_TRUE(c.CM_Vcam4->activeSelf()) << "the fall shot";
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+// A plank: the runner walks it a unit a step, leaves it running, and a plank that ends under
+// its feet drops it.
+TEST_F(RunnerTest, APlankIsWalkedAndLeftOrFallenFrom) {
+    Slab(-10, 20);
+    auto* plank = GameObject::Create("Plank");
+    auto* deck = plank->AddComponent<engine::BoxCollider>();
+    deck->SetCenter({0, -0.5f, 30});
+    deck->SetSize({1.2f, 1, 20});
+    GameOverFloor();
+    PlayerController& c = Runner();
+    struct Down {
+        int count = 0;
+        void On(const std::any&) { ++count; }
+    } down;
+    MsgManager::Add(MsgManagerType::TriggerDownBridge, &down, &Down::On);
+    StartRun();
+    ASSERT_TRUE(RunUntil([&] { return at().z >= 20; }, 3));
+    MsgManager::Invoke(MsgManagerType::TriggerEnterBridge);
+    EXPECT_EQ(c.playerMoveState, State::独木桥);
+    EXPECT_EQ(c.ani->currentState(), "A走独木桥");
+    const float z0 = at().z;
+    Frames(5);
+    EXPECT_NEAR(at().z - z0, 5, 0.01f) << "a unit a step";
+    // The plank runs out under the runner: it steps off and falls.
+    ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::必然下落; }, 2));
+    EXPECT_EQ(down.count, 1) << "the runner tells that it left the plank";
+    EXPECT_GT(at().z, 40);
+    ASSERT_TRUE(RunUntil([&] { return c.runLog().failed; }, 2));
+    // A later TriggerDownBridge (the bridge's own) no longer resumes a fallen runner.
+    MsgManager::Invoke(MsgManagerType::TriggerDownBridge);
+    EXPECT_EQ(c.playerMoveState, State::必然下落);
+    MsgManager::Remove(MsgManagerType::TriggerDownBridge, &down, &Down::On);
+}
+
 // Every fall ends in the game-over volume: the failure haptic at once, the panel a second
 // later (here, where the panel is not built, one warning), and nothing else stops the frame.
 TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {

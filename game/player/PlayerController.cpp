@@ -303,8 +303,10 @@ void PlayerController::RayPool() {
         playerSpeed->speed /= 1.2f;
         isPoolSlowDown = true;
     }
-    if (poolCD < 0.1f) return;
-    poolCD = 0;
+    if (poolCD < kPoolStep) return;
+    // What the frame ran past the step counts toward the next one, so a pool pays ten points a
+    // second at any frame time.
+    poolCD -= kPoolStep;
     engine::GameObject* water = hit.gameObject();
     if (water && water->CompareTag("angel"))
         playerModel->SetFraction(PlayerModel::FractionType::PoolNumber, playerModel->PoolNumber, 0);

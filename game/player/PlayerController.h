@@ -189,6 +189,8 @@ public:
     // Longest single move before the triggers are checked again: under half the depth of the
     // thinnest volume on the road, so a fast move cannot skip one.
     static constexpr float kTriggerStep = 0.25f;
+    // A pool moves the fraction a point every this many seconds.
+    static constexpr float kPoolStep = 0.1f;
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 
@@ -67,6 +68,35 @@ TEST(Run, AScriptedFingerPlaysTheFirstLevelAndTheReportTellsTheRun) {
     EXPECT_LT(still.report["run"]["distance"].get<double>(), 0.01);
     fs::remove_all(dir);
     fs::remove_all(idle);
+}
+
+// The same level and the same finger at three frame times: the runner ends up in the same
+// place, having passed the same doors at the same game times, within a frame of the coarsest
+// run. (The score is not compared: a question figure draws from the engine's one random
+// generator, which effects also draw from once a frame, so its draw depends on the frame count.)
+TEST(Run, TheRunIsTheSameAtAnyFrameTime) {
+    const std::string flags = "--level 1 --seconds 16 --tap 0.5,0.75@3 --drag '0.5,0.7>0.3,0.7@6' --drag '0.3,0.7>0.7,0.7@9'";
+    std::vector<nlohmann::json> runs;
+    for (const char* dt : {"0.016", "0.008", "0.033"}) {
+        fs::path dir = TempDir(std::string("dt") + dt);
+        GameRun run = RunGame(flags + " --fixed-dt " + dt, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        runs.push_back(run.report["run"]);
+        fs::remove_all(dir);
+    }
+    const auto& reference = runs[0];
+    for (size_t i = 1; i < runs.size(); ++i) {
+        SCOPED_TRACE(i == 1 ? "0.008 s frames" : "0.033 s frames");
+        const auto& r = runs[i];
+        for (int axis = 0; axis < 3; axis += 2)
+            EXPECT_NEAR(r["position"][axis].get<double>(), reference["position"][axis].get<double>(), 12 * 0.034) << axis;
+        ASSERT_EQ(r["doors"].size(), reference["doors"].size()) << r["doors"].dump() << reference["doors"].dump();
+        for (size_t d = 0; d < r["doors"].size(); ++d) {
+            EXPECT_EQ(r["doors"][d]["name"], reference["doors"][d]["name"]);
+            EXPECT_NEAR(r["doors"][d]["time"].get<double>(), reference["doors"][d]["time"].get<double>(), 0.034);
+        }
+    }
 }
 
 // Every level from the first touch to well past its end with a finger that keeps weaving:

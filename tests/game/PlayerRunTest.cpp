@@ -504,8 +504,13 @@ TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
 // A pool under the runner: one point every 0.1 s, the speed divided by 1.2 over it and given
 // back after it.
 TEST_F(RunnerTest, APoolMovesTheFractionAPointEveryTenthOfASecondAndSlowsTheRunner) {
-    for (const bool angel : {true, false}) {
-        SCOPED_TRACE(angel ? "angel pool" : "devil pool");
+    struct Case {
+        bool angel;
+        double dt;
+    };
+    for (const Case k : {Case{true, 1.0 / 60}, Case{false, 1.0 / 60}, Case{true, 0.033}, Case{true, 0.008}}) {
+        const bool angel = k.angel;
+        SCOPED_TRACE(std::string(angel ? "angel pool" : "devil pool") + " at frames of " + std::to_string(k.dt));
         SetUp();
         Slab(-10, 200);
         auto* water = GameObject::Create("Water");
@@ -516,17 +521,17 @@ TEST_F(RunnerTest, APoolMovesTheFractionAPointEveryTenthOfASecondAndSlowsTheRunn
         box->SetTrigger(true);
         box->SetSize({10, 1, 10});
         PlayerController& c = Runner();
-        StartRun();
-        ASSERT_TRUE(RunUntil([&] { return c.isPoolSlowDown; }, 3));
+        StartRun(k.dt);
+        ASSERT_TRUE(RunUntil([&] { return c.isPoolSlowDown; }, 3, k.dt));
         EXPECT_NEAR(game::PlayerSpeed::_this.speed, 10, 1e-4f);
         const int before = model().GetFraction();
         int frames = 0;
         while (c.isPoolSlowDown && frames < 600) {
-            Frames(1);
+            Frames(1, k.dt);
             ++frames;
         }
-        const float seconds = static_cast<float>(frames) / 60;
-        EXPECT_NEAR(seconds, 1.0f, 0.05f) << "ten units at 10 a second";
+        const float seconds = static_cast<float>(frames * k.dt);
+        EXPECT_NEAR(seconds, 1.0f, 0.07f) << "ten units at 10 a second";
         const int steps = std::abs(model().GetFraction() - before);
         EXPECT_GE(steps, 9);
         EXPECT_LE(steps, 10);

@@ -119,6 +119,19 @@ KeyRequest ParseKey(const std::string& text) {
     return k;
 }
 
+PanelRequest ParsePanel(const std::string& text) {
+    const auto at = text.rfind('@');
+    if (at == std::string::npos || at + 1 >= text.size())
+        throw std::invalid_argument("--panel needs NAME[:ARG]@SECONDS, not '" + text + "'");
+    PanelRequest r;
+    r.seconds = ParseNumber("--panel", text.substr(at + 1));
+    std::string error;
+    auto opening = game::ParsePanelOpening(text.substr(0, at), error);
+    if (!opening) throw std::invalid_argument("--panel: " + error);
+    r.opening = *opening;
+    return r;
+}
+
 }  // namespace
 
 engine::KeyCode KeyFromName(const std::string& given) {
@@ -154,7 +167,8 @@ const char* UsageText() {
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
            "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--key NAME@SECONDS]...\n"
-           "               [--drag X1,Y1>X2,Y2@SECONDS[+DURATION]]... [--dev]\n";
+           "               [--drag X1,Y1>X2,Y2@SECONDS[+DURATION]]... [--panel NAME[:ARG]@SECONDS]... [--dev]
+";
 }
 
 std::string DefaultDataDir() {
@@ -206,6 +220,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--drag") o.drags.push_back(ParseDrag(next()));
             else if (flag == "--key") o.keys.push_back(ParseKey(next()));
             else if (flag == "--dev") o.dev = true;
+            else if (flag == "--panel") o.panels.push_back(ParsePanel(next()));
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);
         }

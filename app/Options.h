@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "game/panels/PanelOpener.h"
 
 namespace app {
 
@@ -42,6 +43,13 @@ struct KeyRequest {
 // "backquote" (or "`"), a letter, a digit, "f1".."f12", "up", "down", "left", "right".
 engine::KeyCode KeyFromName(const std::string& name);
 
+// `--panel NAME[:ARG]@SECONDS`: opens the panel with that id at that time, with the argument
+// its opener would pass (development, and pictures of a panel).
+struct PanelRequest {
+    game::PanelOpening opening;
+    double seconds = 0;
+};
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;
@@ -61,6 +69,7 @@ struct Options {
     std::vector<TapRequest> taps;
     std::vector<DragRequest> drags;
     std::vector<KeyRequest> keys;
+    std::vector<PanelRequest> panels;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
 };
 

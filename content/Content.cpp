@@ -13,12 +13,17 @@ void RegisterContent(engine::Engine& engine) {
     RegisterMenuPanels(engine);
     RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
+    RegisterBuildPanels(engine);
+    RegisterOfferPanels(engine);
+    RegisterWinPanel(engine);
     RegisterDebugPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
     RegisterLevelScene(engine);
+    RegisterBuildScenes(engine);
     RegisterLevelPreview(engine);
     RegisterArtShowcase(engine);
+    RegisterRoadShowcase(engine);
 }
 
 }  // namespace content

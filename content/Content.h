@@ -12,6 +12,9 @@ inline constexpr const char* kPoolLayerName = "Pool";
 void RegisterContent(engine::Engine& engine);
 
 void RegisterStartupScenes(engine::Engine& engine);
+// The ads manager, the audio manager and the haptics, made once for the whole app by the
+// start-up scene; a scene opened on its own (--scene) makes them if they are missing.
+void EnsureAppServices();
 void RegisterLevelScene(engine::Engine& engine);
 void RegisterLevelPreview(engine::Engine& engine);
 void RegisterUiPrefabs(engine::Engine& engine);
@@ -21,14 +24,25 @@ void RegisterHudPanels(engine::Engine& engine);
 void RegisterMenuPanels(engine::Engine& engine);
 // ...the Heaven-or-Hell side menu...
 void RegisterSideMenuPanel(engine::Engine& engine);
-// ...and the wing skin panel.
+// ...the wing skin panel...
 void RegisterSkinPanel(engine::Engine& engine);
+// ...the build scenes' overlay and coin-shortage pop-up.
+void RegisterBuildPanels(engine::Engine& engine);
+// "Heaven Game Scene" and "Hell Game Scene": the two places the coins build.
+void RegisterBuildScenes(engine::Engine& engine);
+// ...the panels that stop a run: the god's question, the gift box, the slot machine and game
+// over...
+void RegisterOfferPanels(engine::Engine& engine);
+// ...the level win panel...
+void RegisterWinPanel(engine::Engine& engine);
 // The development build's debug panel, "UI/DEBUG_PANEL".
 void RegisterDebugPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.
 void RegisterArtShowcase(engine::Engine& engine);
+// "Road Showcase": the road's objects side by side.
+void RegisterRoadShowcase(engine::Engine& engine);
 
 // The name of the scene the app opens first.
 inline constexpr const char* kFirstScene = "StartScene";

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "content/art/BuildPlaces.h"
 #include "engine/runtime/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "game/build/BuildDataModel.h"
 #include "game/build/BuildSceneData.h"
@@ -36,6 +38,29 @@ void BuildLevel(engine::Engine& engine, const std::string& name) {
         if (!engine.objects()[i]->transform().parent()) engine.Destroy(engine.objects()[i].get());
     engine.Tick(0);  // the destroys take effect at the end of a frame
     if (failure) std::rethrow_exception(failure);
+}
+
+// Every part the build data names stands under its group in the place: the group is the root's
+// child at the group key, with an anchor for its button first, and each name is found under it.
+void CheckPlace(engine::Engine& engine, std::vector<std::string>& faults, const char* place,
+                engine::GameObject* (*build)(), const game::BuildUpgradeGroups& groups) {
+    engine::GameObject* root = build();
+    engine::Transform& r = root->transform();
+    for (const auto& [key, items] : groups) {
+        const std::string where = std::string(place) + " group " + std::to_string(key);
+        if (key < 0 || key >= r.childCount()) {
+            faults.push_back(where + ": the scene has no such group");
+            continue;
+        }
+        engine::Transform& group = *r.GetChild(key);
+        if (group.childCount() == 0) faults.push_back(where + " (" + group.gameObject().name() + "): no button anchor");
+        for (const auto& item : items)
+            for (const std::string& name : item.upgradeName)
+                if (!group.Find(name))
+                    faults.push_back(where + " (" + group.gameObject().name() + "): no part \"" + name + "\"");
+    }
+    engine.Destroy(root);
+    engine.Tick(0);  // the destroys take effect at the end of a frame
 }
 
 }  // namespace
@@ -72,6 +97,8 @@ std::vector<std::string> CheckContent(engine::Engine& engine) {
         auto build = game::BuildSceneData::Parse(*text, game::BuildDataModel::kResourcePath);
         if (build.heavenUpgrades.empty()) throw std::runtime_error("Heaven has nothing to build");
         if (build.hellUpgrades.empty()) throw std::runtime_error("Hell has nothing to build");
+        CheckPlace(engine, faults, "Heaven", BuildHeavenPlace, build.heavenUpgrades);
+        CheckPlace(engine, faults, "Hell", BuildHellPlace, build.hellUpgrades);
     });
 
     game::GameDataModel data;

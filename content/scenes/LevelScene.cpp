@@ -13,10 +13,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/resources/Resources.h"
 #include "game/frame/DebugConsole.h"
+#include "game/frame/ModelManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/player/DamageNumberSpawner.h"
+#include "game/player/GameDataModel.h"
 #include "game/player/PlayerController.h"
 
 namespace content {
@@ -79,6 +82,24 @@ GameObject* BuildMist() {
     return mist;
 }
 
+// What every level has beside its file: the destiny gate on the first straight (every level
+// starts with one that reaches its first door 45 units on), and, on the way to Hell, the lava
+// sea far under the road.
+constexpr Vec3 kDestinyGateAt{0, 0, 25};
+constexpr float kLavaDepth = -22;
+
+void BuildRoadScenery() {
+    auto& resources = engine::Engine::Get().resources();
+    if (auto gate = resources.prefabs.Find("ElseFolder/BigDoor")) {
+        GameObject* go = engine::Instantiate(*gate);
+        go->transform().SetPosition(kDestinyGateAt);
+    }
+    const auto& role = game::ModelManager::GetModel<game::GameDataModel>()->playerRoleModel.GetRoleDtat();
+    if (role.levelTargetType == game::LevelTargetType::Hell)
+        if (auto lava = resources.prefabs.Find("ElseFolder/Lava"))
+            engine::Instantiate(*lava)->transform().SetPosition({0, kLavaDepth, 0});
+}
+
 void BuildLevelScene() {
     ApplySkyLook(0);  // every run starts in the heavenly sky; the fraction moves it
 
@@ -139,6 +160,8 @@ void BuildLevelScene() {
     controller->CM_Vcam2 = shots[1];
     controller->CM_Vcam3 = shots[2];
     controller->CM_Vcam4 = shots[3];
+
+    BuildRoadScenery();
 
     // The development build's debug panel belongs to the level scene.
     if (game::DebugTools::enabled) {

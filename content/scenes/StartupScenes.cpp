@@ -111,6 +111,18 @@ LoadingScreenParts BuildLoadingScreen(GameObject& canvas) {
 
 }  // namespace
 
+void EnsureAppServices() {
+    // The ads manager keeps itself across scene loads; sounds and haptics are needed
+    // everywhere, so they live beside it for the whole app.
+    if (!game::QZAdsManager::HasInstance()) game::CreateAdsManager();
+    if (!game::AudioMrg::instance) {
+        GameObject* services = GameObject::Create("AudioMrg");
+        engine::DontDestroyOnLoad(services);
+        services->AddComponent<game::AudioMrg>();
+        services->AddComponent<game::VibrateClassScript>();
+    }
+}
+
 void RegisterStartupScenes(engine::Engine& engine) {
     using engine::GameObject;
 
@@ -120,13 +132,7 @@ void RegisterStartupScenes(engine::Engine& engine) {
         GameObject* go = GameObject::Create("GameManager");
         auto* mediation = go->AddComponent<game::MediationAdManager>();
         go->AddComponent<game::GameManager>()->mediationAdManager = mediation;
-        // The ads manager keeps itself across scene loads; sounds and haptics are needed
-        // everywhere, so they live beside it for the whole app.
-        game::CreateAdsManager();
-        GameObject* services = GameObject::Create("AudioMrg");
-        engine::DontDestroyOnLoad(services);
-        services->AddComponent<game::AudioMrg>();
-        services->AddComponent<game::VibrateClassScript>();
+        EnsureAppServices();
     });
 
     engine.RegisterScene("LoadingScene", [] {

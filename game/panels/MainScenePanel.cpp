@@ -4,7 +4,6 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -147,20 +146,10 @@ void MainScenePanel::GoDevilSceneButton() { GoBuildScene(kHellScene); }
 
 void MainScenePanel::GoBuildScene(const char* sceneName) {
     ClosePanel();
-    implementAction = [name = std::string(sceneName)] { LoadBuildScene(name); };
+    implementAction = [name = std::string(sceneName)] { SceneLevelManager::Loading(name); };
     // The ads manager outlives the scene change, so the interstitial comes up in the new scene.
     QZAdsManager::Instance().ExcuteAfter(2, [] { QZAdsManager::showInterstitial(QZAdsManager::game_in); });
     SelectionHaptic();
-}
-
-void MainScenePanel::LoadBuildScene(const std::string& sceneName) {
-    if (!engine::Engine::Get().HasScene(sceneName)) {
-        // The loading screen would wait behind the closed curtain for a scene that never
-        // comes; staying in the level keeps the game playable.
-        engine::Log::Errorf("MainScenePanel: the scene \"", sceneName, "\" is not in this build; staying in the level");
-        return;
-    }
-    SceneLevelManager::Loading(sceneName);
 }
 
 }  // namespace game

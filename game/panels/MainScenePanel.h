@@ -69,7 +69,6 @@ protected:
 private:
     void SetHorizontalPositions(float skinX, float placeX);
     void GoBuildScene(const char* sceneName);
-    static void LoadBuildScene(const std::string& sceneName);
     void SetGate(engine::Button& button, bool open);
 };
 

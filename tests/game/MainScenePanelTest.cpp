@@ -242,7 +242,7 @@ TEST_F(MainScenePanelTest, ATouchOutsideTheUiClosesTheMenuWithNothingToDo) {
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 
-TEST_F(MainScenePanelTest, TheSkinButtonOpensTheSkinPanelAndAMissingPlaceLeavesThePlayerInTheLevel) {
+TEST_F(MainScenePanelTest, TheSkinButtonOpensTheSkinPanelAndTheHellButtonReachesHell) {
     MainScenePanel& panel = Open(4);
     Frames(5);
     TapAt(Centre(*panel.selectA_DButton));
@@ -253,15 +253,14 @@ TEST_F(MainScenePanelTest, TheSkinButtonOpensTheSkinPanelAndAMissingPlaceLeavesT
     EXPECT_EQ(SkinPanelStandIn::shows, 1);
     EXPECT_FALSE(IsOpen());
 
-    // Hell's scene is not in this build: the press is logged, the curtain never closes.
+    // Hell's button reaches the Hell build scene.
     Open(4);
     Frames(5);
     TapAt(Centre(*panel.goDevilSceneButton));
     Frames(8);
     EXPECT_FALSE(IsOpen());
-    EXPECT_EQ(game::SceneLevelManager::SceneName(), "");
-    ASSERT_EQ(log_->Errors().size(), 1u);
-    EXPECT_NE(log_->Errors()[0].find("Hell Game Scene"), std::string::npos) << log_->Errors()[0];
+    EXPECT_EQ(game::SceneLevelManager::SceneName(), MainScenePanel::kHellScene);
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
     EXPECT_EQ(Selections(), 2);
 }
 

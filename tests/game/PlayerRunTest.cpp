@@ -26,6 +26,8 @@
 #include "game/frame/EngineModules.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
+#include "game/frame/UIBase.h"
+#include "game/frame/UIManager.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/DamageNumberSpawner.h"
@@ -482,8 +484,8 @@ TEST_F(RunnerTest, APlankIsWalkedAndLeftOrFallenFrom) {
     MsgManager::Remove(MsgManagerType::TriggerDownBridge, &down, &Down::On);
 }
 
-// Every fall ends in the game-over volume: the failure haptic at once, the panel a second
-// later (here, where the panel is not built, one warning), and nothing else stops the frame.
+// Every fall ends in the game-over volume: the failure haptic at once, the game-over panel a
+// second later, and nothing else stops the frame.
 TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     Slab(-10, 16);
     GameOverFloor();
@@ -493,11 +495,16 @@ TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::必然下落; }, 3));
     EXPECT_EQ(c.ani->currentState(), "A自由落体");
     ASSERT_TRUE(RunUntil([&] { return c.runLog().failed; }, 1));
-    EXPECT_FALSE(log_->Contains("no game-over panel")) << "the panel waits a second";
-    Frames(70);
-    EXPECT_EQ(log_->CountContaining("no game-over panel"), 1);
-    Frames(120);
-    EXPECT_EQ(log_->CountContaining("no game-over panel"), 1) << "said once";
+    auto shown = [] {
+        auto& ui = game::UIManager::Instance();
+        auto it = ui.dicUI.find(game::PanelName::GameOverPanel);
+        return it != ui.dicUI.end() && it->second && it->second->gameObject().activeInHierarchy();
+    };
+    Frames(50);
+    EXPECT_FALSE(shown()) << "the panel waits a second";
+    Frames(20);
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(log_->Contains("no game-over panel"));
     EXPECT_TRUE(log_->Errors().empty());
 }
 
@@ -560,7 +567,7 @@ TEST_F(RunnerTest, WingsFiguresAndDoorsMoveTheFractionByTheirAmounts) {
         };
     };
     auto door = [](int score, game::SituationalState kind) {
-        return [score, kind](RunnerTest&) {
+        return [score, kind](RunnerTest& t) {
             auto prefab = engine::Engine::Get().resources().prefabs.Find("ElseFolder/Door");
             ASSERT_TRUE(prefab);
             auto* pair = engine::Instantiate(*prefab)->GetComponent<game::DoorBase>();
@@ -571,6 +578,8 @@ TEST_F(RunnerTest, WingsFiguresAndDoorsMoveTheFractionByTheirAmounts) {
             data.doorDatas[1].titleText = "坏事";
             data.doorDatas[1].score = score;
             data.doorDatas[1].situationalState = kind;
+            data.transformData.position = {0, 0, t.at().z + 100};
+            data.doorTransformData.position = {0, 0, t.at().z + 100};
             pair->SetDoorBaseData(data);
             pair->doorID = 1;
             MsgManager::Invoke(MsgManagerType::DoorTriggerExit, pair);
@@ -657,6 +666,9 @@ TEST_F(RunnerTest, DoorScenesPlayAndTheDoorsPassedAreRecorded) {
             woman.transformData.position = {-4, 0, at().z + 3};
             data.rewardsDatas.push_back(woman);
         }
+        // Far ahead of the runner, so that only the message passes the door here.
+        data.transformData.position = {0, 0, at().z + 100};
+        data.doorTransformData.position = {0, 0, at().z + 100};
         pair->SetDoorBaseData(data);
         pair->doorID = 0;
         MsgManager::Invoke(MsgManagerType::DoorTriggerExit, pair);

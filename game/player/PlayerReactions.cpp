@@ -20,13 +20,10 @@
 #include "game/frame/VibrateClassScript.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/objects/DoorBase.h"
+#include "game/objects/HomingPickups.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
-#if __has_include("game/objects/HomingPickups.h")
-#include "game/objects/HomingPickups.h"
-#define DESTINY_HAS_REWARD_FLIGHT 1
-#endif
 
 namespace game {
 
@@ -255,7 +252,6 @@ void PlayerController::DoorTriggerExit(const std::any& obj) {
 // A good deed brings the first reward only; a bad one brings them all.
 void PlayerController::SendRewardsFlying(const std::vector<engine::Ref<engine::Transform>>& rewards, bool onlyFirst,
                                          const char* effect) {
-#ifdef DESTINY_HAS_REWARD_FLIGHT
     auto fx = ResourcesManager::Load<engine::Prefab>(ResourcesType::FX, effect);
     for (const auto& reward : rewards) {
         if (reward) {
@@ -264,11 +260,6 @@ void PlayerController::SendRewardsFlying(const std::vector<engine::Ref<engine::T
         }
         if (onlyFirst) break;
     }
-#else
-    (void)rewards;
-    (void)onlyFirst;
-    (void)effect;
-#endif
 }
 
 // The woman walks up, the two kiss under a heart, and the runner runs on.

@@ -29,6 +29,7 @@
 #include "game/frame/UIBase.h"
 #include "game/frame/UIManager.h"
 #include "game/objects/DoorBase.h"
+#include "game/objects/HomingPickups.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/DamageNumberSpawner.h"
 #include "game/player/PlayerController.h"
@@ -706,6 +707,45 @@ TEST_F(RunnerTest, DoorScenesPlayAndTheDoorsPassedAreRecorded) {
     }
     EXPECT_LT(doors[0].time, doors[1].time);
     EXPECT_EQ(model().GetFraction(), 50 - 10 - 15 - 15 + 15);
+}
+
+// Gluttony and greed: the rewards beside the door fly to the runner, only the first for a good
+// deed, every one for a bad deed, once a level each.
+TEST_F(RunnerTest, GluttonyAndGreedDoorsSendTheirRewardsFlyingOnceALevel) {
+    Slab(-10, 400);
+    PlayerController& c = Runner();
+    StartRun();
+    auto prefab = engine::Engine::Get().resources().prefabs.Find("ElseFolder/Door");
+    // A pair far ahead whose chosen door is `kind` with `score`, with three apples beside it.
+    auto pass = [&](int score, game::SituationalState kind) {
+        auto* pair = engine::Instantiate(*prefab)->GetComponent<game::DoorBase>();
+        game::DoorBaseData data;
+        data.transformData.position = {0, 0, at().z + 100};
+        data.doorTransformData.position = {0, 0, at().z + 100};
+        data.doorDatas.resize(2);
+        data.doorDatas[0].score = score;
+        data.doorDatas[0].situationalState = kind;
+        for (int i = 0; i < 3; ++i) {
+            game::DoorRewardsData apple;
+            apple.name = "Apple";
+            apple.transformData.position = {-4, 0, at().z + 10 + 2.0f * static_cast<float>(i)};
+            data.rewardsDatas.push_back(apple);
+        }
+        pair->SetDoorBaseData(data);
+        pair->doorID = 0;
+        std::vector<engine::Ref<engine::Transform>> rewards = pair->getRewards;
+        MsgManager::Invoke(MsgManagerType::DoorTriggerExit, pair);
+        std::vector<bool> flying;
+        for (auto& r : rewards) flying.push_back(r && r->gameObject().GetComponent<game::RewardItemsScript>() != nullptr);
+        return flying;
+    };
+    EXPECT_EQ(pass(10, game::SituationalState::暴食), (std::vector<bool>{true, false, false})) << "a good meal: one";
+    EXPECT_EQ(pass(-10, game::SituationalState::暴食), (std::vector<bool>{false, false, false})) << "once a level";
+    EXPECT_EQ(pass(-10, game::SituationalState::贪念), (std::vector<bool>{true, true, true})) << "greed takes them all";
+    EXPECT_EQ(pass(10, game::SituationalState::贪念), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(c.is暴食);
+    EXPECT_TRUE(c.is贪念);
+    EXPECT_FALSE(c.is色欲);
 }
 
 // The look follows the fraction: items of the band, a tint flash as one appears, the heart

@@ -2,6 +2,7 @@
 // corner turn, the lateral limit, the pool probe and the follow point of the main camera.
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/Engine.h"
@@ -225,6 +226,11 @@ void PlayerController::StepPerFrameState() {
             case PlayerMoveState::独木桥: PlankBridgeMove(); break;
             default: return;
         }
+    }
+    // Back on the road part way through the frame: the rest of the frame is run, not lost.
+    if (playerMoveState == PlayerMoveState::正常路面移动) {
+        runCarry_ += std::max(0.0f, referenceClock_);
+        referenceClock_ = 0;
     }
 }
 

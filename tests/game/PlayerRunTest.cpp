@@ -561,10 +561,10 @@ TEST_F(RunnerTest, WingsFiguresAndDoorsMoveTheFractionByTheirAmounts) {
     };
     auto wing = [](const char* tag) {
         return [tag](RunnerTest& t) {
-            GameObject* w = Volume("Wing", t.at().z + 2, 1);
+            engine::Ref<GameObject> w = Volume("Wing", t.at().z + 2, 1);
             w->SetTag(tag);
             t.Frames(20);
-            EXPECT_FALSE(w->alive()) << "a wing is taken";
+            EXPECT_FALSE(w) << "a wing is taken";
         };
     };
     auto door = [](int score, game::SituationalState kind) {

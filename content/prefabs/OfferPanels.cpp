@@ -66,6 +66,7 @@ GameObject* BuildTriggerGodPanel() {
     panel->noAdsBtnText = TextFace(&accept->transform(), "Free", "宽恕", 72);
     panel->btnText = VideoFace(&accept->transform(), "Video", "宽恕", 68);
     panel->adButton = accept;
+    panel->adButtonImage = accept->GetComponent<engine::Image>();
     engine::Button* decline = PillButton("NoButton", c, {0, -410}, {380, 110}, kMutedButton);
     TextFace(&decline->transform(), "Text", "不用了", 50);
     panel->noButton = decline;

@@ -54,6 +54,7 @@ void TriggerGodPanel::Show() {
     const int fraction = playerModel->GetFraction();
     showText->text = Question(fraction, gameData->playerRoleModel.GetRoleDtat().roleSexIsM);
     btnText->text = noAdsBtnText->text = ActionWord(fraction);
+    if (adButtonImage) adButtonImage->color = PlayerModel::IsHeaven(fraction) ? punishColor : forgiveColor;
 }
 
 void TriggerGodPanel::Hide() {

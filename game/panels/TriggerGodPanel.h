@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frame/UIBase.h"
 
@@ -28,6 +29,9 @@ public:
     engine::Ref<engine::Animator> ani;                    // "Show" and "Hide"
     engine::Ref<engine::Button> noButton;                 // decline
     engine::Ref<engine::Button> adButton;                 // accept: child 0 the free face, child 1 the video face
+    // The action button's colour for each answer, when the layout gives its image.
+    engine::Ref<engine::Image> adButtonImage;
+    engine::Color forgiveColor{0.27f, 0.78f, 0.36f, 1}, punishColor{0.86f, 0.2f, 0.24f, 1};
     GameDataModel* gameData = nullptr;
     PlayerModel* playerModel = nullptr;
 

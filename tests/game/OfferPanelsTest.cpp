@@ -91,7 +91,30 @@ TEST(DialTest, ThePaintedZoneUnderTheNeedleIsTheOneThatPays) {
     }
 }
 
-class OfferPanelsTest : public testing_support::PanelTest {};
+class OfferPanelsTest : public testing_support::PanelTest {
+protected:
+    // The runner's volume, stepped to `z` on the road.
+    void RunTo(float z) {
+        if (!runner_) {
+            runner_ = engine::GameObject::Create("Player");
+            runner_->SetTag("Player");
+            runner_->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+            runner_->AddComponent<engine::Kinematic>();
+        }
+        runner_->transform().SetPosition({0, 0, z});
+        Frames(3);
+    }
+    // A road object's trigger volume at `z`.
+    static engine::GameObject* PlaceVolume(const char* name, float z) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform().SetPosition({0, 0, z});
+        auto* volume = go->AddComponent<engine::BoxCollider>();
+        volume->SetTrigger(true);
+        volume->SetSize({2, 2, 2});
+        return go;
+    }
+    engine::GameObject* runner_ = nullptr;
+};
 
 // ---- the god's question ------------------------------------------------------------------
 
@@ -179,23 +202,9 @@ class GiftBoxTest : public OfferPanelsTest {
 protected:
     // A box on the road; the runner's volume walks into it.
     engine::Ref<game::GiftBox> PlaceBox(const char* tag, float z) {
-        engine::GameObject* box = engine::GameObject::Create(tag);
+        engine::GameObject* box = PlaceVolume(tag, z);
         box->SetTag(tag);
-        box->transform().SetPosition({0, 0, z});
-        auto* volume = box->AddComponent<engine::BoxCollider>();
-        volume->SetTrigger(true);
-        volume->SetSize({2, 2, 2});
         return box->AddComponent<game::GiftBox>();
-    }
-    void RunTo(float z) {
-        if (!runner_) {
-            runner_ = engine::GameObject::Create("Player");
-            runner_->SetTag("Player");
-            runner_->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
-            runner_->AddComponent<engine::Kinematic>();
-        }
-        runner_->transform().SetPosition({0, 0, z});
-        Frames(3);
     }
     static GiftBoxPanel& panel() {
         return *dynamic_cast<GiftBoxPanel*>(game::UIManager::Instance().dicUI[PanelName::GiftBoxPanel].get());
@@ -211,7 +220,6 @@ protected:
         EXPECT_NE(free, Child(*p.getADButton, "AD Base").activeSelf());
         return free;
     }
-    engine::GameObject* runner_ = nullptr;
 };
 
 TEST_F(GiftBoxTest, TheFirstTakeOfEachBoxKindIsFreeAndOnlyTheTouchedBoxGoes) {
@@ -330,6 +338,23 @@ protected:
     }
     void WaitSeconds(double seconds) { Frames(static_cast<int>(seconds * 60) + 2); }
 };
+
+TEST_F(SlotMachineTest, TheMachineOnTheRoadOpensThePanelOnceAndLeavesTwoSecondsLater) {
+    engine::GameObject* machine = PlaceVolume("ArcadeGame", 0);
+    auto* trigger = machine->AddComponent<game::SlotMachineTrigger>();
+    engine::Ref<engine::GameObject> alive = machine;
+    RunTo(0);
+    EXPECT_TRUE(trigger->isTrigger);
+    ASSERT_TRUE(IsOpen(PanelName::SlotMachinePanel));
+    EXPECT_EQ(Haptics(engine::HapticType::LightImpact), 1);
+    game::UIManager::Instance().CloseUI(PanelName::SlotMachinePanel);
+    RunTo(20);
+    RunTo(0);  // a second touch does nothing
+    EXPECT_FALSE(IsOpen(PanelName::SlotMachinePanel));
+    EXPECT_TRUE(alive);
+    WaitSeconds(game::SlotMachineTrigger::kRemoveAfterSeconds);
+    EXPECT_FALSE(alive);
+}
 
 TEST_F(SlotMachineTest, ASeededDrawFollowsTheChancesAndRepeatsWithItsSeed) {
     SlotMachinePanel& p = OpenMachine();

@@ -8,7 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Canvas.h"  // CanvasScaler
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,10 +28,6 @@ engine::GameObject& Child(engine::GameObject& button, const char* name) {
     engine::Transform* child = button.transform().Find(name);
     if (!child) throw std::runtime_error("build button: " + button.name() + " has no child \"" + name + "\"");
     return child->gameObject();
-}
-
-void SelectionHaptic() {
-    if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
 }
 
 bool InHeavenScene() { return engine::Engine::Get().activeScene().name() == BuildScenePanel::kHeavenScene; }
@@ -108,7 +104,7 @@ void BuildButtonItem::FollowAnchor() {
 
 void BuildButtonItem::SelectButton() {
     if (buttonType == kCoinButton) StartBuild(buildIndex.buildSceneUpgradeData.upgradeCost);
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 void BuildButtonItem::StartBuild(int coinCount) {

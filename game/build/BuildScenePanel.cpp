@@ -6,7 +6,6 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,10 +21,6 @@
 
 namespace game {
 namespace {
-
-void SelectionHaptic() {
-    if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
-}
 
 engine::GameObject* FindChild(engine::GameObject& go, const char* name) {
     engine::Transform* child = go.transform().Find(name);
@@ -180,7 +175,7 @@ void BuildScenePanel::ToHELL_Button() {
         SetXSYD_Index(XSYD_Index() + 1);
     }
     SceneLevelManager::Loading(kHellScene);
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 void BuildScenePanel::HomeButton() {
@@ -189,12 +184,12 @@ void BuildScenePanel::HomeButton() {
         SetXSYD_Index(XSYD_Index() + 1);
     }
     SceneLevelManager::Loading(GameDataModel::LoadSceneName());
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 void BuildScenePanel::ToHEAVEN_Button() {
     SceneLevelManager::Loading(kHeavenScene);
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/build/BuildButtonItem.h"
 #include "game/build/BuildDataModel.h"
+#include "game/build/BuildSceneCameraScript.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/SceneLevelManager.h"
@@ -116,6 +117,8 @@ BuildButtonItem* BuildScenePanel::MakeButton(int key, int index, int buttonType)
 }
 
 void BuildScenePanel::HintOnButton(BuildButtonItem& button, const char* hint) {
+    // The veil takes every drag, so the button the hint points at is brought on screen.
+    BuildSceneCameraScript::ShowPoint(button.position);
     Highlight(button.gameObject());
     XSYD->SetActive(true);
     if (engine::GameObject* pointer = FindChild(button.gameObject(), "XSYD Image")) pointer->SetActive(true);

@@ -433,6 +433,27 @@ TEST_F(BuildSceneTest, TheTutorialLeadsThroughBothPlacesOnceAndItsStepStopsAtFiv
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 
+TEST_F(BuildSceneTest, TheTutorialBringsTheButtonItPointsAtOnScreen) {
+    // The gate is built already (a copy kept from before the tutorial was), so the first coin
+    // button floats over the garden, a screen to the right: the veil takes every drag, so the
+    // camera goes there by itself, on a first visit too, once the intro is over.
+    for (auto& item : Groups(kHeaven).find(0)->second) item.isUnlock = true;
+    for (bool firstVisit : {false, true}) {
+        SCOPED_TRACE(firstVisit ? "first visit" : "later visit");
+        engine::PlayerPrefs::SetInt(BuildScenePanel::kXSYDIndexKey, 1);
+        Seen(!firstVisit);
+        Enter(kHeaven, 4, 1000);
+        if (firstVisit) Frames(6 * 60);
+        auto buttons = Buttons();
+        ASSERT_FALSE(buttons.empty());
+        ASSERT_EQ(buttons[0]->buildIndex.key, 1);
+        ASSERT_TRUE(Highlighted(buttons[0]->gameObject()));
+        Frames(2);
+        EXPECT_EQ(buttons[0]->GetComponent<engine::CanvasGroup>()->alpha, 1);
+        EXPECT_NEAR(Cart().transform().position().x, content::PlaceGroupPosition(1).x, 0.2f);
+    }
+}
+
 TEST_F(BuildSceneTest, HeavensSwitchAndHomeNeverMoveTheTutorialOutsideTheirSteps) {
     engine::PlayerPrefs::SetInt(BuildScenePanel::kXSYDIndexKey, 3);  // a Hell step, seen from Heaven
     Enter(kHeaven, 4, 1000);

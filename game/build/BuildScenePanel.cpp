@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -82,8 +83,8 @@ void BuildScenePanel::BuildLoadButton(const std::any& obj) {
     if (key != -1) {
         BuildButtonItem* first = MakeButton(key, index, BuildButtonItem::kCoinButton);
         const int step = XSYD_Index();
-        if (step == 1 && isHeavenScene) HintOnButton(*first, kHeavenHint);
-        if (step == 3 && !isHeavenScene) HintOnButton(*first, kHellHint);
+        if (first && step == 1 && isHeavenScene) HintOnButton(*first, kHeavenHint);
+        if (first && step == 3 && !isHeavenScene) HintOnButton(*first, kHellHint);
     }
     buildData->GetTowKey(key, index, level);
     if (key != -1) MakeButton(key, index, BuildButtonItem::kCoinButton);
@@ -101,8 +102,11 @@ BuildButtonItem* BuildScenePanel::MakeButton(int key, int index, int buttonType)
     auto group = groups ? groups->find(key) : BuildUpgradeGroups::iterator{};
     if (!groups || group == groups->end() || index < 0 || static_cast<size_t>(index) >= group->second.size())
         throw std::out_of_range("build panel: no item " + std::to_string(index) + " in group " + std::to_string(key));
-    if (key < 0 || key >= trans->childCount() || trans->GetChild(key)->childCount() == 0)
-        throw std::runtime_error("build panel: the build scene has no anchor for group " + std::to_string(key));
+    if (key < 0 || key >= trans->childCount() || trans->GetChild(key)->childCount() == 0) {
+        // A group the player's copy has and the scene does not: no button to float over it.
+        engine::Log::Warningf("build panel: the build scene has no anchor for group ", key, "; no button for it");
+        return nullptr;
+    }
     const engine::Vec3 anchor = trans->GetChild(key)->GetChild(0)->position();
 
     engine::GameObject& model = buttonType == BuildButtonItem::kLockButton ? *lockBuildButton : *coinBuildButton;

@@ -199,6 +199,30 @@ TEST_F(BuildSceneTest, ThePlaceShowsExactlyThePartsTheBuildDataMarksBuilt) {
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 
+TEST_F(BuildSceneTest, APlayersCopyNamingWhatTheSceneLacksLosesOnlyThat) {
+    // A copy can keep a group or a name the shipped data has since dropped.
+    BuildAll(kHeaven);
+    Item(kHeaven, 4, 3).isUnlock = false;
+    Item(kHeaven, 0, 1).upgradeName.push_back("旧的部件");
+    game::BuildSceneUpgradeData extra;
+    extra.upgradeName = {"旧的云"};
+    extra.upgradeLevel = 1;
+    extra.upgradeCost = 10;
+    Groups(kHeaven).insert_or_assign(7, std::vector<game::BuildSceneUpgradeData>{extra});
+    Enter(kHeaven, 20, 1000);
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
+    EXPECT_TRUE(PartOf(0, "左天柱")->gameObject().activeSelf()) << "the rest of that item shows";
+    EXPECT_FALSE(PartOf(4, "金色圣果")->gameObject().activeSelf());
+    auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 1u) << "the group without a place gets no button";
+    EXPECT_EQ(buttons[0]->buildIndex.key, 4);
+    Cart().position = 3 + 4 * content::kGroupSpacing;  // over to the tree
+    Frames(1);
+    Press(buttons[0]->gameObject());
+    EXPECT_TRUE(PartOf(4, "金色圣果")->gameObject().activeSelf());
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
+}
+
 TEST_F(BuildSceneTest, ACoinButtonPaysRecordsAtOnceAndDropsThePartInWithItsSound) {
     const struct {
         const char* scene;

@@ -68,6 +68,38 @@ TapRequest ParseTap(const std::string& text) {
     return t;
 }
 
+DragRequest ParseDrag(const std::string& text) {
+    auto bad = [&] {
+        return std::invalid_argument("--drag needs X1,Y1>X2,Y2@SECONDS[+DURATION] with X and Y from 0 to 1, not '" + text + "'");
+    };
+    auto arrow = text.find('>'), at = text.rfind('@');
+    if (arrow == std::string::npos || at == std::string::npos || at < arrow) throw bad();
+    auto point = [&](const std::string& part, float& x, float& y) {
+        auto comma = part.find(',');
+        if (comma == std::string::npos) throw bad();
+        double px = ParseNumber("--drag", part.substr(0, comma));
+        double py = ParseNumber("--drag", part.substr(comma + 1));
+        if (px > 1 || py > 1) throw bad();
+        x = static_cast<float>(px);
+        y = static_cast<float>(py);
+    };
+    DragRequest d;
+    try {
+        point(text.substr(0, arrow), d.x1, d.y1);
+        point(text.substr(arrow + 1, at - arrow - 1), d.x2, d.y2);
+        std::string when = text.substr(at + 1);
+        if (auto plus = when.find('+'); plus != std::string::npos) {
+            d.duration = ParseNumber("--drag", when.substr(plus + 1));
+            when = when.substr(0, plus);
+            if (d.duration <= 0) throw bad();
+        }
+        d.seconds = ParseNumber("--drag", when);
+    } catch (const std::invalid_argument&) {
+        throw bad();
+    }
+    return d;
+}
+
 KeyRequest ParseKey(const std::string& text) {
     auto at = text.rfind('@');
     std::string name = at == std::string::npos ? text : text.substr(0, at);
@@ -85,6 +117,19 @@ KeyRequest ParseKey(const std::string& text) {
         throw bad();
     }
     return k;
+}
+
+PanelRequest ParsePanel(const std::string& text) {
+    const auto at = text.rfind('@');
+    if (at == std::string::npos || at + 1 >= text.size())
+        throw std::invalid_argument("--panel needs NAME[:ARG]@SECONDS, not '" + text + "'");
+    PanelRequest r;
+    r.seconds = ParseNumber("--panel", text.substr(at + 1));
+    std::string error;
+    auto opening = game::ParsePanelOpening(text.substr(0, at), error);
+    if (!opening) throw std::invalid_argument("--panel: " + error);
+    r.opening = *opening;
+    return r;
 }
 
 }  // namespace
@@ -122,7 +167,7 @@ const char* UsageText() {
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
            "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--key NAME@SECONDS]...\n"
-           "               [--dev]\n";
+           "               [--drag X1,Y1>X2,Y2@SECONDS[+DURATION]]... [--panel NAME[:ARG]@SECONDS]... [--dev]\n";
 }
 
 std::string DefaultDataDir() {
@@ -171,8 +216,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--size") ParseSize(next(), o);
             else if (flag == "--screenshot") o.screenshots.push_back(ParseScreenshot(next()));
             else if (flag == "--tap") o.taps.push_back(ParseTap(next()));
+            else if (flag == "--drag") o.drags.push_back(ParseDrag(next()));
             else if (flag == "--key") o.keys.push_back(ParseKey(next()));
             else if (flag == "--dev") o.dev = true;
+            else if (flag == "--panel") o.panels.push_back(ParsePanel(next()));
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "game/panels/PanelOpener.h"
 
 namespace app {
 
@@ -23,6 +24,14 @@ struct TapRequest {
     double seconds = 0;
 };
 
+// `--drag X1,Y1>X2,Y2@SECONDS[+DURATION]`: a finger pressed at the first point at that time,
+// moved in a straight line to the second over the duration, and lifted.
+struct DragRequest {
+    float x1 = 0.5f, y1 = 0.5f, x2 = 0.5f, y2 = 0.5f;
+    double seconds = 0;
+    double duration = 0.3;
+};
+
 // `--key NAME@SECONDS`: a key pressed at that time and let go on the next frame, through the
 // same input queue the window feeds ("escape" is the phone's back key).
 struct KeyRequest {
@@ -33,6 +42,13 @@ struct KeyRequest {
 // The key a `--key` name stands for, or None: "escape", "space", "return", "tab", "backspace",
 // "backquote" (or "`"), a letter, a digit, "f1".."f12", "up", "down", "left", "right".
 engine::KeyCode KeyFromName(const std::string& name);
+
+// `--panel NAME[:ARG]@SECONDS`: opens the panel with that id at that time, with the argument
+// its opener would pass (development, and pictures of a panel).
+struct PanelRequest {
+    game::PanelOpening opening;
+    double seconds = 0;
+};
 
 struct Options {
     bool headless = false;
@@ -51,7 +67,9 @@ struct Options {
     bool sizeGiven = false;
     std::vector<ScreenshotRequest> screenshots;
     std::vector<TapRequest> taps;
+    std::vector<DragRequest> drags;
     std::vector<KeyRequest> keys;
+    std::vector<PanelRequest> panels;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
 };
 

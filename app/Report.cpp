@@ -12,7 +12,10 @@
 #include "game/build/BuildDataModel.h"
 #include "game/frame/ModelManager.h"
 #include "game/level/MainGameSceneScript.h"
+#include "game/frame/ModelManager.h"
 #include "game/player/GameDataModel.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerModel.h"
 
 namespace app {
 namespace {
@@ -45,6 +48,30 @@ nlohmann::json LevelSummary(engine::Engine& engine) {
         nlohmann::json built = nlohmann::json::object();
         for (const auto& [group, count] : script->gsdManager->BuiltCounts()) built[group] = count;
         return {{"file", script->gsdManager->fileName()}, {"built", built}};
+    }
+    return nullptr;
+}
+
+// The run of the level being played: where the runner is in its movement, its score, how far
+// it has run, the doors it passed in order, the coins of this level and whether it fell.
+nlohmann::json RunSummary(engine::Engine& engine) {
+    for (const auto& object : engine.objects()) {
+        auto* runner = object->GetComponent<game::PlayerController>();
+        if (!runner || !runner->playerModel || !runner->gameData) continue;
+        const game::RunLog& log = runner->runLog();
+        nlohmann::json doors = nlohmann::json::array();
+        for (const auto& door : log.doors)
+            doors.push_back({{"name", door.name}, {"side", door.good ? "good" : "bad"}, {"time", door.time}});
+        const engine::Vec3 at = runner->transform().position();
+        return {{"state", std::string(game::PlayerMoveStateName(runner->playerMoveState))},
+                {"position", {at.x, at.y, at.z}},
+                {"fraction", runner->playerModel->GetFraction()},
+                {"start_fraction", log.startFraction},
+                {"distance", log.distance},
+                {"doors", doors},
+                {"angel_coins", runner->gameData->TempAngelCoin()},
+                {"devil_coins", runner->gameData->TempDevilCoin()},
+                {"failed", log.failed}};
     }
     return nullptr;
 }
@@ -90,6 +117,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["cpu_frame_ms"] = {{"median", Percentile(frameMs_, 0.5)}, {"p99", Percentile(frameMs_, 0.99)}};
     r["objects"] = engine.objects().size();
     if (auto level = LevelSummary(engine); !level.is_null()) r["level"] = level;
+    if (auto run = RunSummary(engine); !run.is_null()) r["run"] = run;
     r["player"] = player_.empty() ? nlohmann::json() : nlohmann::json::parse(player_);
     auto maximum = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     r["rendered_frames"] = drawCalls_.size();

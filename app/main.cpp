@@ -8,6 +8,7 @@
 
 #include "app/Keys.h"
 #include "app/Options.h"
+#include "app/Panels.h"
 #include "app/Platform.h"
 #include "app/Report.h"
 #include "app/Screenshots.h"
@@ -135,7 +136,9 @@ int main(int argc, char** argv) {
 
         FramePacer pacer;
         app::TapPlan taps(o.taps);
+        app::DragPlan drags(o.drags);
         app::KeyPlan keys(o.keys);
+        app::PanelPlan panels(o.panels);
         auto frameStart = std::chrono::steady_clock::now();
         while (!ShouldStop(o, engine, shots)) {
             if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
@@ -144,7 +147,9 @@ int main(int argc, char** argv) {
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
             frameStart = t0;
             taps.BeforeFrame(engine.clock().unscaledTime);
+            drags.BeforeFrame(engine.clock().unscaledTime);
             keys.BeforeFrame(engine.clock().unscaledTime);
+            panels.BeforeFrame(engine.clock().unscaledTime, engine);
             engine.Tick(dt);
             report.CapturePlayerOnce();
             auto t1 = std::chrono::steady_clock::now();

@@ -14,6 +14,8 @@ void RegisterContent(engine::Engine& engine) {
     RegisterSideMenuPanel(engine);
     RegisterSkinPanel(engine);
     RegisterBuildPanels(engine);
+    RegisterOfferPanels(engine);
+    RegisterWinPanel(engine);
     RegisterDebugPanel(engine);
     RegisterLevelModels(engine);
     RegisterStartupScenes(engine);
@@ -21,6 +23,7 @@ void RegisterContent(engine::Engine& engine) {
     RegisterBuildScenes(engine);
     RegisterLevelPreview(engine);
     RegisterArtShowcase(engine);
+    RegisterRoadShowcase(engine);
 }
 
 }  // namespace content

@@ -4,6 +4,10 @@ namespace engine { class Engine; }
 
 namespace content {
 
+// The physics layer of pool waters: the runner's pool probe looks at this layer only.
+inline constexpr int kPoolLayer = 9;
+inline constexpr const char* kPoolLayerName = "Pool";
+
 // Registers every scene, prefab and asset of the game with the running engine.
 void RegisterContent(engine::Engine& engine);
 
@@ -26,12 +30,19 @@ void RegisterSkinPanel(engine::Engine& engine);
 void RegisterBuildPanels(engine::Engine& engine);
 // "Heaven Game Scene" and "Hell Game Scene": the two places the coins build.
 void RegisterBuildScenes(engine::Engine& engine);
+// ...the panels that stop a run: the god's question, the gift box, the slot machine and game
+// over...
+void RegisterOfferPanels(engine::Engine& engine);
+// ...the level win panel...
+void RegisterWinPanel(engine::Engine& engine);
 // The development build's debug panel, "UI/DEBUG_PANEL".
 void RegisterDebugPanel(engine::Engine& engine);
 // Every model, material and deed picture that the level files name.
 void RegisterLevelModels(engine::Engine& engine);
 // "Art Showcase": every pose of the runner and every wing skin, for looking at the art.
 void RegisterArtShowcase(engine::Engine& engine);
+// "Road Showcase": the road's objects side by side.
+void RegisterRoadShowcase(engine::Engine& engine);
 
 // The name of the scene the app opens first.
 inline constexpr const char* kFirstScene = "StartScene";

@@ -112,6 +112,14 @@ GameObject* BuildHeadStatePanel() {
     meter->animator = animator;
     meter->FORGIVENESS = BuildBadge(&badge->transform(), "FORGIVENESS", true, "宽恕");
     meter->PUNISHMENT = BuildBadge(&badge->transform(), "PUNISHMENT", false, "惩罚");
+
+    // The level's destination, under the role's card: clear until the runner passes the
+    // destiny gate, which colours it and names the way (the gate finds both parts by name).
+    engine::RectTransform* banner = Rect("LevelBanner", &root->transform(), {0.5f, 1}, {0, -545}, {300, 84});
+    engine::Image* destination = AddPill(FullRect("LEVELIMAGE", &banner->transform()), engine::Color::Clear());
+    destination->raycastTarget = false;
+    engine::Text* way = AddText(FullRect("LEVELTEXT", &destination->transform()), "", 48, engine::Color::White());
+    way->fontStyle = engine::FontStyle::Bold;
     return &root->gameObject();
 }
 

@@ -25,12 +25,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"
+#include "engine/core/Time.h"
+#include "game/objects/BigDoorScript.h"
 #include "game/objects/CloudController.h"
+#include "game/objects/ColumnScript.h"
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/OfferTriggers.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/objects/TerminalPoint.h"
+#include <string_view>
 
 namespace content {
 namespace {
@@ -105,6 +109,61 @@ std::shared_ptr<engine::Mesh> CloudMesh(const std::string& name, float width, fl
     return std::make_shared<engine::Mesh>(std::move(mesh));
 }
 
+// ---- Props that move by their animator's state -------------------------------------------
+
+// A pose laid over a prop's resting placement.
+struct PropPose {
+    Vec3 offset{0, 0, 0};
+    Vec3 euler{0, 0, 0};
+    float scale = 1;
+};
+using PoseFunction = PropPose (*)(std::string_view state, float normalizedTime, float seconds);
+
+// Puts the pose of its animator's state on one prop every frame, blending out of a cross-fade,
+// so the game only plays states and sets parameters, as it does for the runner.
+class PropPoser : public engine::Component {
+public:
+    COMPONENT_CLONE(PropPoser)
+
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Transform> target;
+    PoseFunction pose = nullptr;
+    Vec3 restPosition{0, 0, 0};
+    Vec3 restEuler{0, 0, 0};
+
+protected:
+    void LateUpdate() override {
+        if (!animator || !target || !pose) return;
+        const float seconds = engine::Time::time();
+        PropPose now = pose(animator->currentState(), animator->normalizedTime(), seconds);
+        if (animator->IsInTransition()) {
+            const PropPose before = pose(animator->previousState(), animator->previousNormalizedTime(), seconds);
+            const float w = animator->blendWeight();
+            now.offset = engine::math::Lerp(before.offset, now.offset, w);
+            now.euler = engine::math::Lerp(before.euler, now.euler, w);
+            now.scale = before.scale + (now.scale - before.scale) * w;
+        }
+        target->SetLocalPosition(restPosition + now.offset);
+        target->SetLocalEulerAngles(restEuler + now.euler);
+        target->SetLocalScale({now.scale, now.scale, now.scale});
+    }
+};
+
+// Poses `target` from where it stands now by the state of `animator`.
+void PoseProp(engine::Animator* animator, engine::Transform& target, PoseFunction pose) {
+    auto* poser = target.gameObject().AddComponent<PropPoser>();
+    poser->animator = animator;
+    poser->target = &target;
+    poser->pose = pose;
+    poser->restPosition = target.localPosition();
+    poser->restEuler = target.localEulerAngles();
+}
+
+float SmoothStep01(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 // ---- Frame -------------------------------------------------------------------------------
 
 constexpr const char* kGroups[] = {"Roads", "Floor", "JumpTrigger", "TurnTrigger", "Flag", "MoveCloud", "UpCloud", "Pool",
@@ -176,8 +235,13 @@ std::shared_ptr<engine::Material> RoadMaterial(const std::string& name, const Co
 GameObject* BuildJumpTrigger() {
     GameObject* go = GameObject::Create("JumpTrigger");
     go->AddComponent<game::TakeOff>();
-    // The volume is the first child: the level sizes it to the gap it guards.
-    Volume(Child(go, "Volume"), {0, 1.5f, 0}, {6, 3, 1});
+    // The volume is the first child, a unit box that the level places and scales to the gap
+    // it guards (a level's "szieTransform"); as built it spans the road, 3 units up.
+    GameObject* volume = Child(go, "Volume");
+    Volume(volume, {0, 0, 0}, {1, 1, 1});
+    volume->transform().SetLocalPosition({0, 1.5f, 0});
+    volume->transform().SetLocalScale({6, 3, 1});
+    volume->AddComponent<game::TakeOffVolume>();
     return go;
 }
 
@@ -188,17 +252,55 @@ GameObject* BuildTurnTrigger() {
     return go;
 }
 
+// The flag's two states: down until the runner passes, then up (UpFlag).
+std::shared_ptr<const engine::AnimatorController> FlagController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "Flag";
+        c->states = {{"Down", 1.2f, true, 1, {}}, {"Up", 0.9f, false, 1, {}}};
+        c->AddTransition("Down", "Up").If("UpFlag").Duration(0);
+        return c;
+    }();
+    return controller;
+}
+
+constexpr float kPennantRise = 3.0f;
+
+PropPose FlagPose(std::string_view state, float t, float seconds) {
+    PropPose pose;
+    const bool up = state == "Up";
+    pose.offset.y = up ? kPennantRise * SmoothStep01(t) : 0;
+    pose.euler.y = (up ? 14.0f : 5.0f) * std::sin(seconds * (up ? 7.0f : 3.0f));
+    return pose;
+}
+
+// Two gold poles at the road's kerbs, each with a blue pennant that waits at shoulder height
+// and runs up to the gilded top as the runner passes between them.
 GameObject* BuildFlag() {
     GameObject* go = GameObject::Create("Flag");
     auto* flag = go->AddComponent<game::TriggerFlagScript>();
-    flag->ani = go->AddComponent<engine::Animator>();
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->controller = FlagController();
+    flag->ani = animator;
     Volume(go, {0, 1.5f, 0}, {6, 3, 1});
     MeshBuilder b;
-    b.Add(prim::Cylinder(0.08f, 4, 8), Trs({-3.2f, 2, 0}), kGoldDeep);
-    b.Add(prim::Cylinder(0.08f, 4, 8), Trs({3.2f, 2, 0}), kGoldDeep);
-    b.Add(prim::Box({6.4f, 0.9f, 0.05f}), Trs({0, 3.5f, 0}), kGold);
-    b.Add(prim::Box({6.0f, 0.5f, 0.06f}), Trs({0, 3.5f, 0}), kSkyBlue);
-    Show(Child(go, "Banner"), Finish(b, "ElseFolder/Flag"));
+    for (float side : {-1.0f, 1.0f}) {
+        b.Add(prim::Cylinder(0.1f, 4.8f, 8), Trs({side * 3.4f, 2.4f, 0}), kGoldDeep);
+        b.Add(prim::Cylinder(0.28f, 0.2f, 10), Trs({side * 3.4f, 0.1f, 0}), kGoldDeep);
+        b.Add(prim::IcoSphere(0.2f, 1), Trs({side * 3.4f, 4.95f, 0}), kGold);
+    }
+    Show(Child(go, "Poles"), Finish(b, "ElseFolder/Flag"));
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* pennant = Child(go, side < 0 ? "Pennant_L" : "Pennant_R");
+        pennant->transform().SetLocalPosition({side * 3.4f, 1.2f, 0});
+        MeshBuilder p;
+        // Hangs from the pole toward the middle of the road.
+        p.Add(prim::Box({1.5f, 0.8f, 0.05f}), Trs({-side * 0.85f, 0, 0}), kSkyBlue);
+        p.Add(prim::Box({1.5f, 0.16f, 0.07f}), Trs({-side * 0.85f, 0.26f, 0}), kGold);
+        p.Add(prim::IcoSphere(0.18f, 1), Trs({-side * 0.85f, -0.08f, -0.05f}, {0, 0, 0}, {1, 1, 0.3f}), kCloud);
+        Show(pennant, Finish(p, "ElseFolder/Flag/Pennant"));
+        PoseProp(animator, pennant->transform(), FlagPose);
+    }
     return go;
 }
 
@@ -217,14 +319,33 @@ GameObject* BuildMoveCloud(const std::string& name, const Color& tint) {
     return go;
 }
 
+std::shared_ptr<engine::Sprite> SoftDot();
+
 GameObject* BuildUpCloud() {
     GameObject* go = GameObject::Create("UpCloud");
-    Volume(go, {0, 0.5f, 0}, {6, 1, 6}, false);
+    // A volume, not a floor: a runner that steers onto the cloud is lifted, or falls through.
+    Volume(go, {0, 0.5f, 0}, {6, 1, 6});
     auto* controller = go->AddComponent<game::CloudController>();
     GameObject* cloud = Child(go, "Cloud");
     Show(cloud, CloudMesh("ElseFolder/UpCloud", 6, 6, kCloud, kCloudShade), CloudMaterial());
     controller->cloudObject = &cloud->transform();
     controller->cloudUpPostiion = &Child(go, "CloudUpPosition")->transform();
+    // Gold motes drifting up off the cloud say what it is for; they rise with it.
+    auto* motes = Child(cloud, "Motes")->AddComponent<engine::ParticleEffect>();
+    motes->shape.type = engine::ParticleEffect::ShapeType::Box;
+    motes->shape.scale = {5, 5, 0.3f};  // flat once turned: 5 by 5 across the cloud
+    motes->shape.rotation = {-90, 0, 0};  // emitting along the shape's +z: up
+    motes->startLifetime = engine::FloatRange(1.2f, 2.0f);
+    motes->startSpeed = engine::FloatRange(1.0f, 2.0f);
+    motes->startSize = engine::FloatRange(0.45f, 0.8f);
+    motes->startColor = engine::ColorRange(kGoldDeep, kGold);
+    motes->rateOverTime = 16;
+    motes->maxParticles = 40;
+    motes->simulationSpace = engine::ParticleEffect::SimulationSpace::Local;
+    auto material = std::make_shared<engine::Material>("UpCloudMotes", "Particles/Alpha");
+    material->blend = engine::BlendMode::Alpha;
+    material->SetTexture("_MainTex", SoftDot());
+    motes->SetSharedMaterial(material);
     return go;
 }
 
@@ -238,6 +359,7 @@ GameObject* BuildPool(const std::string& name, const std::vector<bool>& waters, 
         bool angel = waters[i];
         GameObject* water = Child(go, angel ? "AngelWater" : "DevilWater");
         water->SetTag(angel ? "angel" : "devil");
+        water->SetLayer(kPoolLayer);  // where the runner's pool probe looks
         MeshBuilder b;
         b.Add(prim::Plane(size, size, 3, 3), Trs({0, 0.02f, 0}), angel ? kSkyBlue : kHellRed);
         Show(water, Finish(b, "ElseFolder/" + name + "/Water" + std::to_string(i), 0.05f));
@@ -276,8 +398,9 @@ GameObject* BuildDoor() {
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({0, 2.25f, 0}), kGold);
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({3.0f, 2.25f, 0}), kGold);
     b.Add(prim::Box({6.4f, 0.5f, 0.5f}), Trs({0, 4.6f, 0}), kCloud);
-    b.Add(prim::Box({2.6f, 0.7f, 0.1f}), Trs({-1.5f, 3.45f, -0.2f}), kSignBoard);
-    b.Add(prim::Box({2.6f, 0.7f, 0.1f}), Trs({1.5f, 3.45f, -0.2f}), kSignBoard);
+    // Each board carries the deed's title and, under it, its score.
+    b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({-1.5f, 3.15f, -0.2f}), kSignBoard);
+    b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({1.5f, 3.15f, -0.2f}), kSignBoard);
     Show(body, Finish(b, "ElseFolder/Door"));
     pair->entityDoor = &body->transform();
     for (int i = 0; i < 2; ++i) {
@@ -285,9 +408,12 @@ GameObject* BuildDoor() {
         doorObject->transform().SetLocalPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
         Volume(doorObject, {0, 1.5f, 0}, {2.8f, 3, 0.6f});
         auto* door = doorObject->AddComponent<game::DoorScript>();
-        door->titleText = Label(doorObject, "Text", {0, 3.45f, -0.3f}, 0.4f, Color::White());  // six characters fill the board
+        door->titleText = Label(doorObject, "Text", {0, 3.5f, -0.3f}, 0.4f, Color::White());  // six characters fill the board
+        door->scoreText = Label(doorObject, "Score", {0, 2.85f, -0.3f}, 0.55f, Color::White());
+        door->goodScoreColor = Mix(kSkyBlue, Color::White(), 0.25f);
+        door->badScoreColor = Mix(kHellRed, Color::White(), 0.2f);
         GameObject* picture = Child(doorObject, "Picture");
-        picture->transform().SetLocalPosition({0, 2.0f, -0.3f});
+        picture->transform().SetLocalPosition({0, 1.65f, -0.3f});
         auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
         sprite->size = {1.6f, 1.6f};
         door->RewardsSprite = sprite;
@@ -375,6 +501,8 @@ GameObject* BuildBridge() {
     GameObject* go = GameObject::Create("Bridge");
     auto* bridge = go->AddComponent<game::BridgeScript>();
     bridge->box = Volume(go, {0, -0.15f, 0}, {1.2f, 0.3f, 20}, false);
+    // Over the deck: stepping on and off are told by this volume, which stays when the deck goes.
+    Volume(go, {0, 1.3f, 0}, {1.4f, 2.6f, 20});
     MeshBuilder b;
     for (int i = 0; i < 20; ++i)
         b.Add(prim::Box({1.2f, 0.3f, 0.9f}), Trs({0, -0.15f, -9.5f + static_cast<float>(i)}),
@@ -385,26 +513,42 @@ GameObject* BuildBridge() {
     return go;
 }
 
-// A figure on the road: a round body, a head and the side's sign above (halo, horns or "?").
+// A figure: a round body, a head and the side's sign above (halo, horns or a gold crown of
+// question). Its feet at the origin, about 2.5 units tall.
+std::shared_ptr<engine::Mesh> FigureMesh(const std::string& name, game::RoleType type) {
+    const Color body = type == game::RoleType::AngelRole ? kCloud : type == game::RoleType::DevilRole ? kHellRed : kGold;
+    MeshBuilder b;
+    b.Add(Lathe({{0.05f, 0}, {0.6f, 0.1f}, {0.55f, 0.9f}, {0.3f, 1.4f}, {0.05f, 1.5f}}, 10), Trs({0, 0, 0}), body);
+    b.Add(prim::IcoSphere(0.42f, 1), Trs({0, 1.85f, 0}), Mix(body, Color::White(), 0.3f));
+    // Two dark eyes on its forward side: levels turn a figure to face the runner, and a pacing
+    // figure looks where it walks.
+    b.Add(prim::IcoSphere(0.07f, 0), Trs({-0.15f, 1.92f, 0.38f}), kInk);
+    b.Add(prim::IcoSphere(0.07f, 0), Trs({0.15f, 1.92f, 0.38f}), kInk);
+    if (type == game::RoleType::AngelRole) {
+        b.Add(prim::Torus(0.3f, 0.05f, 16, 6), Trs({0, 2.45f, 0}), kGold);
+        b.Add(prim::Box({0.7f, 0.5f, 0.08f}), Trs({-0.55f, 1.15f, -0.25f}, {0, 30, 25}), kFeatherShade);
+        b.Add(prim::Box({0.7f, 0.5f, 0.08f}), Trs({0.55f, 1.15f, -0.25f}, {0, -30, -25}), kFeatherShade);
+    } else if (type == game::RoleType::DevilRole) {
+        b.Add(prim::Cone(0.1f, 0.4f, 6), Trs({-0.22f, 2.3f, 0}, {0, 0, 20}), kViolet);
+        b.Add(prim::Cone(0.1f, 0.4f, 6), Trs({0.22f, 2.3f, 0}, {0, 0, -20}), kViolet);
+        b.Add(prim::Cone(0.06f, 0.5f, 5), Trs({0, 0.4f, -0.6f}, {60, 0, 0}), kViolet);  // the tail
+    } else {
+        b.Add(prim::Torus(0.22f, 0.06f, 12, 6), Trs({0, 2.4f, 0}, {90, 0, 0}), kViolet);
+    }
+    return Finish(b, name);
+}
+
+// A figure on the road. The label over its head ("+5", "-5" or "?") turns to the camera.
 GameObject* BuildFigure(const std::string& name, game::RoleType type) {
     GameObject* go = GameObject::Create(name);
     auto* controller = go->AddComponent<game::DevilRoleController>();
     controller->roleType = type;
     Volume(go, {0, 1.2f, 0}, {1.6f, 2.4f, 1.6f});
-    const Color body = type == game::RoleType::AngelRole ? kCloud : type == game::RoleType::DevilRole ? kHellRed : kGold;
-    MeshBuilder b;
-    b.Add(Lathe({{0.05f, 0}, {0.6f, 0.1f}, {0.55f, 0.9f}, {0.3f, 1.4f}, {0.05f, 1.5f}}, 10), Trs({0, 0, 0}), body);
-    b.Add(prim::IcoSphere(0.42f, 1), Trs({0, 1.85f, 0}), Mix(body, Color::White(), 0.3f));
-    if (type == game::RoleType::AngelRole)
-        b.Add(prim::Torus(0.3f, 0.05f, 16, 6), Trs({0, 2.45f, 0}), kGold);
-    else if (type == game::RoleType::DevilRole) {
-        b.Add(prim::Cone(0.1f, 0.4f, 6), Trs({-0.22f, 2.3f, 0}, {0, 0, 20}), kViolet);
-        b.Add(prim::Cone(0.1f, 0.4f, 6), Trs({0.22f, 2.3f, 0}, {0, 0, -20}), kViolet);
-    }
     GameObject* role = Child(go, "Role");
-    Show(role, Finish(b, "ElseFolder/" + name));
+    Show(role, SharedMesh("ElseFolder/" + name, [&] { return FigureMesh("ElseFolder/" + name, type); }));
     controller->roleTrans = &role->transform();
-    auto* label = Label(go, "Text", {0, 3.0f, 0}, 0.05f, body);
+    const Color ink = type == game::RoleType::AngelRole ? kGoldDeep : type == game::RoleType::DevilRole ? kHellRed : kViolet;
+    auto* label = Label(go, "Text", {0, 3.5f, 0}, 1.3f, ink);
     label->text = type == game::RoleType::QuestionRole ? "?" : type == game::RoleType::AngelRole ? "+5" : "-5";
     controller->TextTrans = &label->transform();
     return go;
@@ -421,6 +565,14 @@ GameObject* BuildArcade() {
         b.Add(prim::Box({0.45f, 0.6f, 0.05f}), Trs({1.6f + 0.6f * static_cast<float>(i), 2.2f, -0.78f}), i == 1 ? kHellRed : kGold);
     b.Add(prim::Cylinder(0.06f, 1.0f, 6), Trs({3.4f, 2.2f, 0}), kStone);
     b.Add(prim::IcoSphere(0.2f, 1), Trs({3.4f, 2.75f, 0}), kHellRed);
+    // An arcade cabinet: a lit marquee on top, a shelf of buttons under the reels, a plinth.
+    b.Add(prim::Box({2.5f, 0.65f, 1.6f}), Trs({2.2f, 3.3f, 0}), kHellRed);
+    b.Add(prim::Box({2.1f, 0.35f, 0.06f}), Trs({2.2f, 3.3f, -0.82f}), kEmberGlow);
+    b.Add(prim::Box({2.2f, 0.18f, 0.7f}), Trs({2.2f, 1.45f, -0.95f}, {-15, 0, 0}), kGoldDeep);
+    for (int i = 0; i < 3; ++i)
+        b.Add(prim::Cylinder(0.13f, 0.12f, 8), Trs({1.6f + 0.6f * static_cast<float>(i), 1.6f, -1.0f}, {-15, 0, 0}),
+              i == 1 ? kGold : kHellRed);
+    b.Add(prim::Box({2.6f, 0.3f, 1.8f}), Trs({2.2f, 0.15f, 0}), kVioletDeep);
     Show(Child(go, "Machine"), Finish(b, "ElseFolder/ArcadeGame"));
     return go;
 }
@@ -437,7 +589,245 @@ GameObject* BuildGiftBox(const std::string& name, bool angel) {
     b.Add(prim::Box({0.25f, 1.45f, 1.52f}), Trs({0, 0.7f, 0}), ribbon);
     b.Add(prim::Box({1.52f, 1.45f, 0.25f}), Trs({0, 0.7f, 0}), ribbon);
     b.Add(prim::Torus(0.25f, 0.07f, 12, 6), Trs({0, 1.5f, 0}, {90, 0, 0}), ribbon);
+    if (angel) {
+        // An angel's gift: a halo over the bow and a little wing on either side.
+        b.Add(prim::Torus(0.42f, 0.07f, 20, 6), Trs({0, 2.15f, 0}), kGold);
+        for (float side : {-1.0f, 1.0f}) {
+            b.Add(prim::IcoSphere(0.5f, 1), Trs({side * 1.0f, 1.0f, 0}, {0, 0, side * -35}, {0.3f, 0.75f, 0.14f}), kFeather);
+            b.Add(prim::IcoSphere(0.4f, 1), Trs({side * 1.22f, 0.75f, 0}, {0, 0, side * -60}, {0.25f, 0.6f, 0.12f}), kFeatherShade);
+        }
+    } else {
+        // A devil's gift: horns on the lid and a pointed tail curling up at the side.
+        for (float side : {-1.0f, 1.0f})
+            b.Add(prim::Cone(0.16f, 0.7f, 6), Trs({side * 0.5f, 1.65f, 0}, {0, 0, side * -28}), kVioletDeep);
+        b.Add(prim::Cylinder(0.05f, 0.9f, 6), Trs({0.95f, 0.45f, 0}, {0, 0, -40}), kVioletDeep);
+        b.Add(prim::Cone(0.14f, 0.3f, 4), Trs({1.25f, 0.85f, 0}, {0, 0, -40}), kVioletDeep);
+    }
     Show(Child(go, "Box"), Finish(b, "ElseFolder/" + name));
+    return go;
+}
+
+// ---- Destiny gate ------------------------------------------------------------------------
+
+// The gate figures: they breathe while waiting and answer the first touch, the angel with a
+// happy hop and a turn, the devil with a stamp.
+std::shared_ptr<const engine::AnimatorController> GateFigureController(bool angel) {
+    static const auto make = [](bool heaven) {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = heaven ? "GateAngel" : "GateDevil";
+        const char* yes = heaven ? "Yes Up" : "Yes Down";
+        c->states = {{"Idle", 1.6f, true, 1, {}}, {yes, 0.9f, false, 1, {}}};
+        c->AddTransition("Idle", yes).OnTrigger(yes).Duration(0.1f);
+        c->AddTransition(yes, "Idle").ExitTime(1).Duration(0.2f);
+        return c;
+    };
+    static const auto heaven = make(true), hell = make(false);
+    return angel ? heaven : hell;
+}
+
+PropPose GateFigurePose(std::string_view state, float t, float seconds) {
+    PropPose pose;
+    if (state == "Yes Up") {
+        pose.offset.y = 0.9f * std::sin(std::clamp(t, 0.0f, 1.0f) * 3.14159f);
+        pose.euler.y = 360 * SmoothStep01(t);
+    } else if (state == "Yes Down") {
+        const float k = std::sin(std::clamp(t, 0.0f, 1.0f) * 3.14159f * 2);
+        pose.offset.y = 0.25f * std::max(0.0f, k);
+        pose.scale = 1 - 0.12f * std::max(0.0f, -k);
+        pose.euler.z = 10 * k;
+    } else {
+        pose.offset.y = 0.08f * std::sin(seconds * 3.9f);
+    }
+    return pose;
+}
+
+// The side's decoration on the arch: a figure standing on top (first child, animated), and
+// clouds and gold for Heaven or embers and horns for Hell.
+GameObject* BuildGateDecoration(GameObject* gate, bool angel) {
+    GameObject* deco = Child(gate, angel ? "AngelObject" : "DevilObject");
+    const game::RoleType type = angel ? game::RoleType::AngelRole : game::RoleType::DevilRole;
+    GameObject* holder = Child(deco, "Figure");
+    holder->transform().SetLocalPosition({0, 6.9f, 0.2f});
+    holder->transform().SetLocalEulerAngles({0, 180, 0});  // facing the runner coming up the road
+    auto* animator = holder->AddComponent<engine::Animator>();
+    animator->controller = GateFigureController(angel);
+    GameObject* body = Child(holder, "Body");
+    Show(body, SharedMesh(std::string("ElseFolder/BigDoor/") + (angel ? "Angel" : "Devil"),
+                          [&] { return FigureMesh(angel ? "ElseFolder/BigDoor/Angel" : "ElseFolder/BigDoor/Devil", type); }));
+    body->transform().SetLocalScale({1.1f, 1.1f, 1.1f});
+    PoseProp(animator, body->transform(), GateFigurePose);
+    MeshBuilder b;
+    if (angel) {
+        for (float side : {-1.0f, 1.0f}) {
+            b.Add(prim::IcoSphere(0.9f, 1), Trs({side * 3.6f, 5.3f, 0}, {0, 0, 0}, {1.3f, 0.7f, 1}), kCloud);
+            b.Add(prim::IcoSphere(0.6f, 1), Trs({side * 2.7f, 5.9f, 0.1f}, {0, 0, 0}, {1.2f, 0.7f, 1}), kCloudShade);
+        }
+    } else {
+        for (float side : {-1.0f, 1.0f}) {
+            b.Add(prim::Cone(0.45f, 1.4f, 6), Trs({side * 3.6f, 5.6f, 0}, {0, 0, -side * 18}), kVioletDeep);
+            b.Add(prim::IcoSphere(0.35f, 0), Trs({side * 2.6f, 5.7f, -0.3f}), kEmber);
+        }
+    }
+    Show(Child(deco, "Trim"), Finish(b, std::string("ElseFolder/BigDoor/") + (angel ? "Clouds" : "Horns")));
+    deco->SetActive(false);  // the gate shows the role's side when it starts
+    return deco;
+}
+
+// A round arch over the whole road, in the target side's colour, with the target on a dark
+// sign and the side's figure on top; passing under it sends the runner on its way.
+GameObject* BuildBigDoor() {
+    GameObject* go = GameObject::Create("BigDoor");
+    auto* gate = go->AddComponent<game::BigDoorScript>();
+    Volume(go, {0, 1.5f, 0}, {7.2f, 3, 1});
+    gate->aMaterial = RoadMaterial("BigDoorHeaven", kSkyBlue);
+    gate->dMaterial = RoadMaterial("BigDoorHell", kHellRed);
+
+    GameObject* body = Child(go, "Gate");
+    MeshBuilder b;
+    for (float side : {-1.0f, 1.0f}) b.Add(prim::Box({0.8f, 4.4f, 0.8f}), Trs({side * 3.6f, 2.2f, 0}));
+    // The arch: blocks along a half circle from one pillar to the other.
+    const int blocks = 9;
+    for (int i = 0; i < blocks; ++i) {
+        const float a = 3.14159f * (static_cast<float>(i) + 0.5f) / blocks;
+        b.Add(prim::Box({0.8f, 1.35f, 0.8f}), Trs({3.6f * std::cos(a), 4.4f + 1.6f * std::sin(a), 0},
+                                                  {0, 0, a * 57.2958f}));
+    }
+    auto* gateRenderer = Show(body, Finish(b, "ElseFolder/BigDoor/Gate"));
+    gate->doorMR = gateRenderer;
+
+    MeshBuilder trim;
+    for (float side : {-1.0f, 1.0f}) {
+        trim.Add(prim::Box({1.1f, 0.35f, 1.1f}), Trs({side * 3.6f, 0.17f, 0}), kGoldDeep);
+        trim.Add(prim::Box({1.0f, 0.25f, 1.0f}), Trs({side * 3.6f, 4.3f, 0}), kGold);
+    }
+    trim.Add(prim::Box({5.2f, 1.1f, 0.2f}), Trs({0, 4.9f, -0.45f}), kSignBoard);
+    trim.Add(prim::Box({5.4f, 0.12f, 0.22f}), Trs({0, 5.5f, -0.45f}), kGold);
+    trim.Add(prim::Box({5.4f, 0.12f, 0.22f}), Trs({0, 4.3f, -0.45f}), kGold);
+    Show(Child(go, "Trim"), Finish(trim, "ElseFolder/BigDoor/Trim"));
+
+    gate->showText = Label(go, "Sign", {0, 4.9f, -0.6f}, 0.8f, Color::White());
+    gate->showText->text = "请前往天堂";
+    gate->aObject = BuildGateDecoration(go, true);
+    gate->dObject = BuildGateDecoration(go, false);
+    return go;
+}
+
+// ---- Score column ------------------------------------------------------------------------
+
+// The column's colours by its number: gold from 50, then sky blue, ember and red below 30.
+constexpr Color kColumnColors[4] = {kGold, kSkyBlue, kEmber, kHellRed};
+
+// A plinth with the pillar as its first child (a unit-tall block the column stretches to its
+// number) and the number before it. The column faces the runner: its forward points back
+// down the road, so the number stands between the runner and the pillar.
+GameObject* BuildColumn() {
+    GameObject* go = GameObject::Create("Column");
+    go->transform().SetEulerAngles({0, 180, 0});
+    GameObject* pillar = Child(go, "Pillar");
+    pillar->transform().SetLocalPosition({0, game::ColumnScript::kTopBase, 0});
+    pillar->transform().SetLocalScale({1, game::ColumnScript::kTopStep * game::ColumnScript::kHighest, 1});
+    MeshBuilder p;
+    p.Add(prim::Prism(0.9f, 1, 8), Trs({0, 0.5f, 0}));
+    p.Add(prim::Prism(1.0f, 0.06f, 8), Trs({0, 0.97f, 0}), Scale(Color::White(), 0.85f));
+    Show(pillar, Finish(p, "ElseFolder/Column/Pillar", 0.01f), RoadMaterial("ColumnPillar", Color::White()));
+    MeshBuilder b;
+    b.Add(prim::Prism(1.4f, 0.85f, 8), Trs({0, 0.425f, 0}), kStone);
+    b.Add(prim::Prism(1.55f, 0.15f, 8), Trs({0, 0.075f, 0}), kGoldDeep);
+    Show(Child(go, "Plinth"), Finish(b, "ElseFolder/Column/Plinth"));
+    auto* column = go->AddComponent<game::ColumnScript>();
+    for (size_t i = 0; i < 4; ++i) column->showColor[i] = kColumnColors[i];
+    // Across the road in front of the pillar, so the runner stops before it.
+    Volume(go, {0, 1.5f, 1.6f}, {6, 3, 0.6f});
+    column->showNumberText = Label(go, "Number", {0, 0, 0}, 1.4f, Color::White());
+    column->showNumberText->transform().SetLocalEulerAngles({0, 180, 0});
+    column->showNumberText->text = "60";
+    return go;
+}
+
+// A round pig: pink for the angel pig with a halo and little wings, dark red for the devil
+// pig with horns. Feet at the origin, snout forward (the column turns it to the runner).
+GameObject* BuildPig(const std::string& name, bool angel) {
+    GameObject* go = GameObject::Create(name);
+    const Color skin = angel ? kBlush : Mix(kBlood, kViolet, 0.25f);
+    const Color snout = Mix(skin, Color::White(), 0.35f);
+    MeshBuilder b;
+    b.Add(prim::IcoSphere(0.6f, 1), Trs({0, 0.65f, 0}, {0, 0, 0}, {1, 0.9f, 1.2f}), skin);
+    b.Add(prim::Cylinder(0.22f, 0.16f, 10), Trs({0, 0.7f, 0.74f}, {90, 0, 0}), snout);
+    b.Add(prim::IcoSphere(0.06f, 0), Trs({-0.22f, 0.95f, 0.6f}), kInk);
+    b.Add(prim::IcoSphere(0.06f, 0), Trs({0.22f, 0.95f, 0.6f}), kInk);
+    for (float x : {-0.3f, 0.3f})
+        for (float z : {-0.35f, 0.35f}) b.Add(prim::Cylinder(0.12f, 0.3f, 6), Trs({x, 0.15f, z}), Scale(skin, 0.8f));
+    if (angel) {
+        b.Add(prim::Torus(0.28f, 0.05f, 14, 6), Trs({0, 1.35f, 0}), kGold);
+        b.Add(prim::Box({0.5f, 0.35f, 0.06f}), Trs({-0.55f, 0.9f, -0.2f}, {0, 30, 25}), kFeather);
+        b.Add(prim::Box({0.5f, 0.35f, 0.06f}), Trs({0.55f, 0.9f, -0.2f}, {0, -30, -25}), kFeather);
+    } else {
+        b.Add(prim::Cone(0.1f, 0.35f, 6), Trs({-0.25f, 1.2f, 0.2f}, {0, 0, 20}), kVioletDeep);
+        b.Add(prim::Cone(0.1f, 0.35f, 6), Trs({0.25f, 1.2f, 0.2f}, {0, 0, -20}), kVioletDeep);
+    }
+    Show(Child(go, "Body"), SharedMesh("ElseFolder/" + name, [&] { return Finish(b, "ElseFolder/" + name); }));
+    go->transform().SetLocalScale({1.3f, 1.3f, 1.3f});
+    return go;
+}
+
+// ---- Effects and lava --------------------------------------------------------------------
+
+std::shared_ptr<engine::Sprite> SoftDot() {
+    static const auto dot = engine::Sprite::Create("Sprite/LevelSoftDot", 32, 32, [](std::uint8_t* rgba, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2 - 1;
+                float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
+                float a = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                std::uint8_t* px = rgba + (y * w + x) * 4;
+                px[0] = px[1] = px[2] = 255;
+                px[3] = static_cast<std::uint8_t>(a * a * 255);
+            }
+    });
+    return dot;
+}
+
+// A one-off burst (a bite, a handful of coins) for a reward the runner has caught.
+GameObject* BuildBurst(const std::string& name, const Color& a, const Color& b, float gravity) {
+    GameObject* go = GameObject::Create(name);
+    auto* fx = go->AddComponent<engine::ParticleEffect>();
+    fx->loop = false;
+    fx->duration = 0.2f;
+    fx->rateOverTime = 0;
+    fx->burstCount = 24;
+    fx->startLifetime = engine::FloatRange(0.5f, 0.9f);
+    fx->startSpeed = engine::FloatRange(2.5f, 5);
+    fx->startSize = engine::FloatRange(0.3f, 0.55f);
+    fx->startColor = engine::ColorRange(a, b);
+    fx->gravityModifier = gravity;
+    fx->endSizeMultiplier = 0.3f;
+    fx->shape.type = engine::ParticleEffect::ShapeType::Sphere;
+    fx->shape.radius = 0.3f;
+    fx->simulationSpace = engine::ParticleEffect::SimulationSpace::World;
+    fx->maxParticles = 24;
+    // Blended, not added: over a bright sky added light would wash out to white.
+    auto material = std::make_shared<engine::Material>(name, "Particles/Alpha");
+    material->blend = engine::BlendMode::Alpha;
+    material->SetTexture("_MainTex", SoftDot());
+    fx->SetSharedMaterial(material);
+    return go;
+}
+
+// A glowing sea far under a hellish road: it keeps its height and stays under the runner.
+GameObject* BuildLava() {
+    GameObject* go = GameObject::Create("Lava");
+    go->AddComponent<game::YanJiangGenSuo>();
+    MeshBuilder b;
+    b.Add(prim::Plane(260, 260, 12, 12), Trs({0, 0, 0}), kEmber);
+    // Crusts of violet among the glow, so the surface moves visibly under a running camera.
+    for (int i = 0; i < 40; ++i) {
+        const float x = std::fmod(static_cast<float>(i) * 37.7f, 240.0f) - 120;
+        const float z = std::fmod(static_cast<float>(i) * 61.3f, 240.0f) - 120;
+        const float r = 3 + std::fmod(static_cast<float>(i) * 5.1f, 6.0f);
+        b.Add(prim::Prism(r, 0.2f, 6), Trs({x, 0.1f, z}, {0, static_cast<float>(i) * 23, 0}, {1, 1, 0.6f}),
+              Mix(kEmber, kViolet, i % 3 == 0 ? 0.7f : 0.45f));
+    }
+    Show(go, Finish(b, "ElseFolder/Lava", 0.02f), CloudMaterial());
     return go;
 }
 
@@ -537,6 +927,14 @@ void RegisterLevelModels(engine::Engine& engine) {
     res.RegisterPrefab("ElseFolder/AngleBox", [] { return BuildGiftBox("AngleBox", true); });
     res.RegisterPrefab("ElseFolder/DevilBox", [] { return BuildGiftBox("DevilBox", false); });
     res.RegisterPrefab("ElseFolder/End Game Object", BuildEnd);
+
+    res.RegisterPrefab("ElseFolder/BigDoor", BuildBigDoor);
+    res.RegisterPrefab("ElseFolder/Column", BuildColumn);
+    res.RegisterPrefab("ElseFolder/AnglePig", [] { return BuildPig("AnglePig", true); });
+    res.RegisterPrefab("ElseFolder/DevilPig", [] { return BuildPig("DevilPig", false); });
+    res.RegisterPrefab("ElseFolder/Lava", BuildLava);
+    res.RegisterPrefab("FX/Eat_FX", [] { return BuildBurst("Eat_FX", kEmberGlow, kBlush, 0.6f); });
+    res.RegisterPrefab("FX/Money_FX", [] { return BuildBurst("Money_FX", kGold, kEmberGlow, 1.2f); });
 }
 
 }  // namespace content

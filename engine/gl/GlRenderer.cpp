@@ -255,7 +255,6 @@ void GlRenderer::Impl::RenderFrame() {
     }
     FrameStats::drawCalls = stats.drawCalls;
     FrameStats::triangles = stats.triangles;
-    FrameStats::framesDrawn = frame;
     glBindVertexArray(0);
     if (frame % kForgetAfterFrames == 0) CollectGarbage();
     // A GL error means a bug here; say so once, not every frame.

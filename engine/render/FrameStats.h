@@ -8,7 +8,6 @@ namespace engine {
 struct FrameStats {
     static inline int drawCalls = 0;
     static inline std::int64_t triangles = 0;
-    static inline std::int64_t framesDrawn = 0;
 };
 
 }  // namespace engine

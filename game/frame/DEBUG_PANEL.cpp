@@ -144,24 +144,4 @@ void DEBUG_PANEL::ApplySpeeds() {
     controller->playerSpeed = &s;
 }
 
-void DEBUG_PANEL::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(显示或隐藏UI);
-    map.Remap(打开控制面板);
-    map.Remap(关闭控制面板);
-    map.Remap(控制面板);
-    map.Remap(是否开启广告);
-    map.Remap(dropdown_Select_Scene);
-    map.Remap(dropdown_Select_Player);
-    map.Remap(Select_Player_Text);
-    map.Remap(goSceneButton);
-    map.Remap(角色移动速度);
-    map.Remap(角色拖拽速度);
-    map.Remap(角色拖拽范围);
-    map.Remap(角色拖拽延迟);
-    map.Remap(MLSpeed);
-    map.Remap(角色拖拽速度2);
-    map.Remap(拖拽分界线);
-    map.Remap(角色速度按钮);
-}
-
 }  // namespace game

@@ -58,8 +58,6 @@ public:
     // A speed field's text as a number; fails naming the field for anything else.
     static float ParseSpeed(const std::string& field, const std::string& text);
 
-    void RemapReferences(const engine::CloneMap& map) override;
-
 protected:
     void Start() override;
 

@@ -10,6 +10,7 @@
 #include "engine/debugui/DebugUi.h"
 #include "engine/render/FrameStats.h"
 #include "game/frame/ModelManager.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
 
 namespace game {
@@ -25,9 +26,19 @@ OptionWidget WidgetFor(const SROptions::OptionInfo& info) {
     return OptionWidget::Field;
 }
 
+PlayerController* FindPlayerController() {
+    engine::Engine& engine = engine::Engine::Get();
+    for (const auto& object : engine.objects()) {
+        engine::GameObject* go = object.get();
+        if (!go->alive() || go->destroyPending() || !go->activeInHierarchy() || engine.AwakeHeld(go)) continue;
+        if (auto* controller = go->GetComponent<PlayerController>()) return controller;
+    }
+    return nullptr;
+}
+
 // Every character the sheet shows, so the overlay's font holds them.
 std::string SheetText() {
-    std::string text = "选项实时帧毫秒绘制调用对象组件日志默认错误警告";
+    std::string text = "选项实时帧毫秒绘制调用三角形对象组件日志默认错误警告移动状态分数";
     for (const auto& o : SROptions::Describe()) text += o.category + o.displayName;
     return text;
 }
@@ -85,6 +96,15 @@ DebugConsole::DebugConsole() : sheet_(BuildOptionSheet(SROptions::Describe())) {
         DrawOptions();
         DrawLive();
     });
+    // The runner's movement state, from the scene's player controller while there is one (a
+    // scene without one is searched again only now and then).
+    Watch("移动状态", [player = engine::Ref<PlayerController>(), wait = 0]() mutable -> std::string {
+        if (!player && --wait <= 0) {
+            wait = 30;
+            player = FindPlayerController();
+        }
+        return player ? std::string(PlayerMoveStateName(player->playerMoveState)) : std::string();
+    });
     Watch("分数", [] {
         auto* player = ModelManager::GetModel<PlayerModel>();
         return player ? std::to_string(player->GetFraction()) : std::string();
@@ -105,6 +125,12 @@ void DebugConsole::Watch(std::string label, std::function<std::string()> value) 
             return;
         }
     watches_.push_back({std::move(label), std::move(value)});
+}
+
+std::string DebugConsole::WatchValue(const std::string& label) const {
+    for (auto& w : watches_)
+        if (w.label == label && w.value) return w.value();
+    return {};
 }
 
 void DebugConsole::OnFrameStart() {
@@ -204,8 +230,9 @@ void DebugConsole::DrawLive() {
         ImGui::PlotLines("##frames", frameMs_.data(), static_cast<int>(kFrameHistory), static_cast<int>(frameNext_),
                          caption, 0, worst, ImVec2(ImGui::GetContentRegionAvail().x, ImGui::GetFontSize() * 3));
         const engine::Engine& e = engine::Engine::Get();
-        ImGui::Text("绘制调用 %d   对象 %zu   组件 %zu", engine::FrameStats::drawCalls, e.objects().size(),
-                    e.componentCount());
+        ImGui::Text("绘制调用 %d   三角形 %lld", engine::FrameStats::drawCalls,
+                    static_cast<long long>(engine::FrameStats::triangles));
+        ImGui::Text("对象 %zu   组件 %zu", e.objects().size(), e.componentCount());
         for (const WatchLine& watch : watches_) {
             std::string value = watch.value ? watch.value() : std::string();
             if (auto* overlay = engine::DebugUi::current()) overlay->NeedGlyphs(value);

@@ -65,6 +65,8 @@ public:
 
     // A line of the live panel: `label` and what `value` says each frame (empty: not shown).
     void Watch(std::string label, std::function<std::string()> value);
+    // What the watch of that label says now ("" for none).
+    std::string WatchValue(const std::string& label) const;
 
     const std::vector<OptionCategory>& sheet() const { return sheet_; }
     // Where the last frame put each option's widget, in overlay pixels (origin top-left).
@@ -92,7 +94,7 @@ private:
         std::string label;
         std::function<std::string()> value;
     };
-    std::vector<WatchLine> watches_;
+    mutable std::vector<WatchLine> watches_;  // a watch may keep what it found
     std::array<float, kFrameHistory> frameMs_{};
     size_t frameNext_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};

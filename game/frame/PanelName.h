@@ -19,6 +19,7 @@ enum class PanelName {
     TriggerGodPanel = 11,
     BuildCoinNotPanel = 12,
 };
+inline constexpr int kPanelNameCount = 13;  // one past the last id
 
 constexpr std::string_view PanelNameText(PanelName name) {
     switch (name) {

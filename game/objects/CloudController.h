@@ -1,7 +1,10 @@
 #pragma once
-// A rising cloud ("UpCloud"): the lift for good souls. The data side: the loader applies an
-// UpCloudData record (SetData), the authoring tool reads one back (GetData).
+// A rising cloud ("UpCloud"): the lift for good souls. A runner whose fraction is above 50
+// steps onto it, is carried up to the marker at 9.9853 units a second and steps off ahead;
+// anyone else gets nothing, and the cloud is spent either way. The loader applies an
+// UpCloudData record (SetData); the authoring tool reads one back (GetData).
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/level/GameSceneData.h"
 
@@ -12,6 +15,12 @@ class PlayerModel;
 class CloudController : public engine::Component {
 public:
     COMPONENT_CLONE(CloudController)
+
+    static constexpr float kRiseSpeed = 9.9853f;   // units per second
+    static constexpr int kLiftFrom = 51;           // fractions from here up ride the cloud
+    static constexpr float kStepOn = 1.3f;         // how far ahead of the runner the cloud's middle is
+    static constexpr float kStepOff = 2.5f;        // behind the marker's forward, where it steps off
+    static constexpr const char* kIdleState = "A等待1";
 
     engine::Ref<engine::Transform> cloudObject;      // the visible cloud that rises
     engine::Ref<engine::Transform> cloudUpPostiion;  // the top: where the cloud ends up
@@ -26,10 +35,16 @@ public:
     // level does not drop it.
     UpCloudData GetData() const;
 
+    // Seconds the rise takes from where the cloud is now.
+    float RiseSeconds() const;
+
 protected:
     void Awake() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    void Lift(engine::GameObject& runner);
+
     FXShapeData carriedShape_;
 };
 

@@ -7,7 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Sprite.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/physics/Collider.h"
+#include "game/frame/AudioClipPath.h"
+#include "game/frame/AudioMrg.h"
+#include "game/frame/MsgManager.h"
 #include "game/frame/ResourcesManager.h"
+#include "game/frame/VibrateClassScript.h"
 #include "game/level/GameSceneDataManager.h"
 
 namespace game {
@@ -17,6 +23,10 @@ void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* ba
     doorData = data;
     doorBase = base;
     if (titleText) titleText->text = data.titleText;
+    if (scoreText) {
+        scoreText->text = (data.score >= 0 ? "+" : "") + std::to_string(data.score);
+        scoreText->color = data.score >= 0 ? goodScoreColor : badScoreColor;
+    }
     loadedSprite_ = data.spriteName.empty()
                         ? nullptr
                         : ResourcesManager::Load<engine::Sprite>(ResourcesType::Sprite, data.spriteName);
@@ -37,6 +47,35 @@ const DoorData& DoorScript::GetDoorData() {
         // No picture shown: a missing picture keeps its name, so saving does not lose it.
     }
     return doorData;
+}
+
+void DoorScript::OnTriggerEnter(engine::Collider& other) {
+    if (isTriggerEnter || other.gameObject().tag() != "Player") return;
+    isTriggerEnter = true;
+    if (doorBase) doorBase->DoorOnTriggerEnter(_ID);
+    // Both doors answer the runner's touch, the one brushed on the way in as well.
+    if (auto* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::LightImpact);
+    if (auto* audio = AudioMrg::instance.get())
+        audio->PlaySound(doorData.score < 0 ? AudioClipPath::game_door_devil : AudioClipPath::game_door_angle);
+}
+
+void DoorScript::OnTriggerExit(engine::Collider& other) {
+    if (isTriggerExit || other.gameObject().tag() != "Player") return;
+    isTriggerExit = true;
+    if (doorBase) doorBase->DoorOnTriggerExit(_ID);
+}
+
+void DoorBase::DoorOnTriggerEnter(std::int32_t _ID) {
+    if (doorID != -1) return;
+    doorID = _ID;
+    MsgManager::Invoke(MsgManagerType::DoorTriggerEnter, &doorScripts.at(static_cast<size_t>(_ID))->transform());
+}
+
+void DoorBase::DoorOnTriggerExit(std::int32_t _ID) {
+    if (_ID != doorID) return;
+    // The runner reads the record and the rewards while the pair still stands.
+    MsgManager::Invoke(MsgManagerType::DoorTriggerExit, this);
+    engine::Destroy(&gameObject());
 }
 
 void DoorBase::RemapReferences(const engine::CloneMap&) {

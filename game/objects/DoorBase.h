@@ -1,17 +1,23 @@
 #pragma once
-// A choice-door pair and its two doors: the data side. The loader hands each pair its record
-// (SetDoorBaseData) right after creating it from "ElseFolder/Door"; the authoring tool reads
-// the pair back into a record (GetDoorBaseData) when it saves a level from a built scene.
+// A choice-door pair and its two doors. The loader hands each pair its record (SetDoorBaseData)
+// right after creating it from "ElseFolder/Door"; the authoring tool reads the pair back into
+// a record (GetDoorBaseData) when it saves a level from a built scene.
+//
+// On the road the pair only tells which door the runner took: the first door entered wins
+// (DoorTriggerEnter), and leaving that door hands the pair to the runner (DoorTriggerExit),
+// who applies the deed's score and plays its scene, before the pair removes itself.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/level/GameSceneData.h"
 
 namespace engine {
+class Collider;
 class TextMesh;
 class SpriteRenderer;
 class Sprite;
@@ -33,13 +39,21 @@ public:
     engine::Ref<DoorBase> doorBase;
     engine::Ref<engine::TextMesh> titleText;           // the deed's title
     engine::Ref<engine::SpriteRenderer> RewardsSprite;  // the deed's picture
+    // The deed's score as the door shows it ("+15", "-15"), in the colour of its side; a
+    // model may leave it out.
+    engine::Ref<engine::TextMesh> scoreText;
+    engine::Color goodScoreColor = engine::Color::White(), badScoreColor = engine::Color::White();
     bool isTriggerEnter = false;
     bool isTriggerExit = false;
 
-    // Keeps the three values, shows the title and the picture "Sprite/<spriteName>".
+    // Keeps the three values, shows the title, the score and the picture "Sprite/<spriteName>".
     void SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base);
     // The record with the title and picture the door shows now.
     const DoorData& GetDoorData();
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
 private:
     // The picture SetDoorData loaded and the name it was loaded by: a picture is named in the
@@ -70,6 +84,11 @@ public:
 
     // The record of the door entered first (valid once doorID is set).
     const DoorData& GetDoorData();
+
+    // From the doors: the first entry chooses the door; leaving the chosen door hands the
+    // pair to the runner and removes it. Other calls change nothing.
+    void DoorOnTriggerEnter(std::int32_t _ID);
+    void DoorOnTriggerExit(std::int32_t _ID);
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Screen.h"
+#include "engine/input/InputBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
@@ -72,6 +73,7 @@ protected:
         eng().DontDestroyOnLoad(audio);
     }
     void TearDown() override {
+        InputBackend::Get().Clear();
         game::AllGameSceneData::Clear();
         EngineTest::TearDown();
         std::error_code ec;
@@ -236,6 +238,21 @@ TEST_F(DebugPanelTest, HidingTheGamePanelsMakesThemTransparentButLeavesThemActiv
     EXPECT_TRUE(main->second->gameObject().activeSelf()) << "hidden, not closed";
     panel->显示或隐藏UI->Click();
     EXPECT_EQ(main->second->AH_Group->alpha, 1.0f);
+}
+
+// The console's live panel follows the runner: waiting before the first touch, running after.
+TEST_F(DebugPanelTest, TheConsoleWatchesTheRunnersMovementStateAndFraction) {
+    game::PlayerRoleModel::SetRoleDatasIndex(Roles()[2]._ID);
+    EnterLevel(true);
+    game::DebugConsole& console = game::DebugConsole::Install(eng());
+    Frames(40);  // the level screen's panels are in place
+    EXPECT_EQ(console.WatchValue("移动状态"), "等待");
+    EXPECT_EQ(console.WatchValue("分数"), std::to_string(Roles()[2].startNumber));
+    InputInjector::Press(540, 440);  // the road, under no panel
+    Frames(2);
+    InputInjector::Release();
+    Frames(10);
+    EXPECT_EQ(console.WatchValue("移动状态"), "正常路面移动");
 }
 
 }  // namespace

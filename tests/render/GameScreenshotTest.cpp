@@ -1,6 +1,7 @@
 // The real `destiny` command rendering offscreen: its screenshots and its draw-call report.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,11 @@ struct GameRun {
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
+    // The pixel at (x, y) from the top-left corner.
+    std::array<int, 3> At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
     int DistinctColours() const {
         std::set<unsigned> seen;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
@@ -134,4 +140,68 @@ TEST_F(GameScreenshotTest, OddWindowSizesAreLetterboxedAndLateShotsAreAnError) {
     }
 }
 
+// Each panel that stops or closes a run, opened by --panel over a level: its card and its main
+// button stand where the layout puts them, in their colours, over the dimmed road.
+TEST_F(GameScreenshotTest, ThePanelsThatStopARunAreDrawnOverTheLevel) {
+    struct Colour {
+        int r, g, b;
+    };
+    const struct {
+        const char* panel;
+        float x, y;  // a point on the main button, away from its label (0..1 from the top left)
+        Colour button;
+        float cardX, cardY;  // a point on the card's own colour
+        Colour card;
+    } cases[] = {
+        {"TriggerGodPanel", 0.3f, 0.64f, {69, 199, 92}, 0.12f, 0.5f, {81, 187, 255}},
+        {"GiftBoxPanel:devil", 0.3f, 0.76f, {69, 199, 92}, 0.12f, 0.45f, {255, 81, 87}},
+        {"SlotMachinePanel", 0.3f, 0.596f, {255, 81, 87}, 0.14f, 0.3f, {59, 20, 82}},
+        {"GameOverPanel", 0.3f, 0.64f, {255, 209, 77}, 0.15f, 0.5f, {128, 38, 84}},
+        {"GameWinsPanel", 0.3f, 0.6f, {81, 187, 255}, 0.12f, 0.45f, {250, 250, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        GameRun run = Destiny(std::string("--level 2 --seconds 6 --tap 0.5,0.75@3 --panel ") + c.panel +
+                              "@4 --screenshot " + Path("panel.png") + "@5.8");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        Picture p = Load("panel.png");
+        ASSERT_EQ(p.width, 540);
+        auto expectNear = [&](float x, float y, Colour want, const char* what) {
+            const size_t at = (static_cast<size_t>(y * static_cast<float>(p.height)) * static_cast<size_t>(p.width) +
+                               static_cast<size_t>(x * static_cast<float>(p.width))) * 3;
+            const int got[3] = {p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]}, wanted[3] = {want.r, want.g, want.b};
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], wanted[k], 40) << what << " channel " << k;
+        };
+        expectNear(c.x, c.y, c.button, "button");
+        expectNear(c.cardX, c.cardY, c.card, "card");
+    }
+}
+
 }  // namespace
+
+// The development build: its debug buttons stand over the start-up curtain, the backquote opens
+// the console over the level, and a normal run has neither.
+TEST_F(GameScreenshotTest, TheDevelopmentBuildHasTheDebugToolsAndANormalRunHasNone) {
+    GameRun dev = Destiny("--dev --level 1 --seconds 3 --key '`@1.5' --screenshot " + Path("closed.png") +
+                          "@1.2 --screenshot " + Path("open.png") + "@2.5");
+    ASSERT_EQ(dev.exitCode, 0) << dev.output;
+    GameRun plain = Destiny("--level 1 --seconds 3 --key '`@1.5' --screenshot " + Path("plain.png") +
+                            "@1.2 --screenshot " + Path("plain-later.png") + "@2.5");
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    Picture closed = Load("closed.png"), open = Load("open.png"), normal = Load("plain.png"),
+            later = Load("plain-later.png");
+    for (const Picture* p : {&closed, &open, &normal, &later}) ASSERT_EQ(p->width, 540);
+    auto dark = [](std::array<int, 3> c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; };
+    // The "调试" button at the lower left, a dusky violet over the white curtain.
+    std::array<int, 3> button = closed.At(50, 800);
+    EXPECT_LT(button[0], 150) << "the debug button is there";
+    EXPECT_GT(button[2], button[0]) << "violet";
+    EXPECT_GT(normal.At(50, 800)[0], 230) << "no debug button in a normal run";
+    // The console's two windows, dark over the level.
+    EXPECT_TRUE(dark(open.At(400, 290))) << "the option sheet";
+    EXPECT_TRUE(dark(open.At(270, 700))) << "the live panel";
+    EXPECT_FALSE(dark(closed.At(400, 290))) << "closed before the key";
+    EXPECT_FALSE(dark(later.At(400, 290))) << "the key does nothing in a normal run";
+    EXPECT_FALSE(dark(later.At(270, 700)));
+}

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -112,7 +113,11 @@ void BuildButtonItem::StartBuild(int coinCount) {
     engine::PlayerPrefs::SetInt(BuildScenePanel::kXSYDIndexKey,
                                 engine::PlayerPrefs::GetInt(BuildScenePanel::kXSYDIndexKey, 1) + 1);
     const bool heaven = loadBuildSceneType == LoadBuildSceneType::Heaven;
-    if (coinCount == 0) {
+    if (coinCount < 0) {
+        // A price of -1 marks an item that is not for sale; paying it would give coins away.
+        engine::Log::Warningf("build button: item ", buildIndex.index, " of group ", buildIndex.key,
+                              " is not for sale (price ", coinCount, "); nothing is built");
+    } else if (coinCount == 0) {
         buildData->BuildUnlock(buildIndex.key, buildIndex.index);
         MsgManager::Invoke(MsgManagerType::RefreshBuildScene, buildIndex);
     } else {

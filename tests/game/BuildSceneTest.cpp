@@ -317,7 +317,25 @@ TEST_F(BuildSceneTest, CoinsThatFallShortOpenThePopUpAndChangeNothing) {
         EXPECT_FALSE(IsOpen(PanelName::BuildCoinNotPanel));
         EXPECT_EQ(eng().activeScene().name(), scene) << "closing only closes";
     }
+    // An item priced -1 is offered (the second button) but is not for sale: a press changes nothing.
+    Item(kHeaven, 1, 0).upgradeCost = -1;
+    Enter(kHeaven, 20, 500);
+    game::UIManager::Instance().CloseUI(PanelName::BuildCoinNotPanel);
+    BuildButtonItem* notForSale = nullptr;
+    for (BuildButtonItem* b : Buttons())
+        if (b->buildIndex.key == 1) notForSale = b;
+    ASSERT_NE(notForSale, nullptr);
+    Cart().position = 3 + content::kGroupSpacing;  // over to the garden
+    Frames(1);
+    Press(notForSale->gameObject());
+    EXPECT_EQ(data->AngelCoin(), 500);
+    EXPECT_FALSE(Item(kHeaven, 1, 0).isUnlock);
+    EXPECT_FALSE(IsOpen(PanelName::BuildCoinNotPanel));
+    Cart().position = 3;
+    Frames(1);
+
     // The pop-up's main button goes back to the levels.
+    data->SetAngelCoin(39);
     BuildButtonItem& first = *Buttons().at(0);
     Press(first.gameObject());
     auto* pop = dynamic_cast<game::BuildCoinNotPanel*>(game::UIManager::Instance().dicUI[PanelName::BuildCoinNotPanel].get());

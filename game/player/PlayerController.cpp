@@ -154,9 +154,8 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FirstTouch() {
-    if (isPlayGame) return;
-    const bool touched = engine::Input::anyKey() || engine::Input::touchCount() > 0;
-    if (!touched || ManagementTool::IsPointerOverGameObject()) return;
+    // The level screen's one first-touch rule: a press dragged off a button starts nothing.
+    if (isPlayGame || !ManagementTool::IsScreenTouched()) return;
     playerMoveState = PlayerMoveState::正常路面移动;
     isPlayGame = true;
     GetPao(false);

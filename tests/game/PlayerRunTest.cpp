@@ -28,6 +28,7 @@
 #include "game/frame/MsgManager.h"
 #include "game/frame/UIManager.h"
 #include "game/frame/UIBase.h"
+#include "game/objects/CloudController.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/DamageNumberSpawner.h"
@@ -567,6 +568,9 @@ TEST_F(RunnerTest, DoorScenesPlayAndTheDoorsPassedAreRecorded) {
     auto pass = [&](const char* title, int score, game::SituationalState kind, bool withWoman) {
         auto* pair = engine::Instantiate(*prefab)->GetComponent<game::DoorBase>();
         game::DoorBaseData data;
+        // Well off the road: the doors would otherwise report the runner passing through them.
+        data.transformData.position = {0, -100, 0};
+        data.doorTransformData.position = {0, -100, 0};
         data.doorDatas.resize(2);
         data.doorDatas[0].titleText = title;
         data.doorDatas[0].score = score;
@@ -726,6 +730,38 @@ TEST_F(RunnerTest, TheRunPlaysOutTheSameAtAnyFrameTime) {
         EXPECT_NEAR(fine.times[i], reference.times[i], 0.034);
         EXPECT_NEAR(coarse.times[i], reference.times[i], 0.034);
     }
+}
+
+// A rising cloud beside the road: a good runner stops on it with the fall camera on, rides up
+// idle, steps off at the top and runs on with the main camera back.
+TEST_F(RunnerTest, ARisingCloudCarriesAGoodRunnerUpAndLetsItRunOn) {
+    Slab(-10, 8);
+    Slab(8, 60, 0, 10)->transform().SetPosition({0, 10, 0});  // the higher road
+    auto* go = engine::Instantiate(*engine::Engine::Get().resources().prefabs.Find("ElseFolder/UpCloud"));
+    auto* cloud = go->GetComponent<game::CloudController>();
+    game::UpCloudData record;
+    record.transformData.position = {0, 0, 6};
+    record.transformData.rotation = {0, 0, 0, 1};
+    record.cloudUpPostiionData.position = {0, 10, 8};
+    record.cloudUpPostiionData.rotation = {0, 1, 0, 0};  // its forward back down the road: step off ahead
+    record.colliderSizeData.center = {0, 0.5f, 0};
+    record.colliderSizeData.size = {6, 1, 2};
+    cloud->SetData(record);
+    PlayerController& c = Runner();
+    StartRun(1.0 / 60, 60);
+    ASSERT_TRUE(RunUntil([&] { return cloud->isTrigger; }, 2));
+    EXPECT_EQ(c.playerMoveState, State::等待);
+    EXPECT_TRUE(c.CM_Vcam4->activeSelf()) << "the fall camera rides up";
+    Frames(45);
+    EXPECT_EQ(c.ani->currentState(), "A等待1");
+    EXPECT_GT(at().y, 1);
+    ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::正常路面移动; }, 2));
+    EXPECT_NEAR(at().y, 10, 0.2f);
+    EXPECT_FALSE(c.CM_Vcam4->activeSelf());
+    const float z = at().z;
+    Frames(30);
+    EXPECT_GT(at().z, z + 3) << "running on along the higher road";
+    EXPECT_NEAR(at().y, 10, 0.2f);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void TerminalPointBase::ShowEndRoads(const std::any&) {
     if (!isShowEnd || !playerModel) return;
     const int f = playerModel->GetFraction();
     const bool hellBound = f < 50;
-    if (!isTriggerGod) {
+    if (!isTriggerGod && (godObj_1 || godObj_2)) {  // a terminal without gods needs no role
         const LevelTargetType target = RoleTarget(gameData);
         if (godObj_1) godObj_1->SetActive(hellBound && target == LevelTargetType::Heaven);
         if (godObj_2) godObj_2->SetActive(!hellBound && target == LevelTargetType::Hell);

@@ -34,6 +34,10 @@ constexpr double kLookBeforeTap = 0.7;  // a player reads a button before pressi
 constexpr double kBetweenTaps = 0.6;
 constexpr float kLookAhead = 26;        // units of road the bot reads ahead
 constexpr float kSteerGain = 2.5f;      // sideways units a second per unit off the aim
+constexpr float kMiddlePull = 0.3f;    // worth lost per unit off the middle
+constexpr float kRoadHalf = 2.5f;      // lanes stay this far from the middle: the road pieces are 6 wide
+constexpr int kGamble = 1000;          // the sight value of a question figure
+constexpr float kLaneReach = 1.8f;     // how far across a thing on the road counts for a lane
 constexpr float kCloudCare = 120;      // how far off a cloud bridge shapes the choices
 constexpr float kSteerMax = 8;          // sideways units a second at most
 // Sideways units a second that one pixel of finger movement per 1/60 s frame gives: the
@@ -240,7 +244,9 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
         }
         if (auto* figure = o.GetComponent<game::DevilRoleController>()) {
             if (figure->isTrigger) continue;
-            const int v = figure->roleType == game::RoleType::AngelRole ? 5 : figure->roleType == game::RoleType::DevilRole ? -5 : 0;
+            const int v = figure->roleType == game::RoleType::AngelRole ? 5
+                          : figure->roleType == game::RoleType::DevilRole ? -5
+                                                                          : kGamble;
             look(figure, o.transform().position(), v);
             continue;
         }
@@ -269,30 +275,24 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
     const bool heaven = WantsHeaven(runner->playerModel ? runner->playerModel->GetFraction() : 50) || cloudAhead;
     const int sign = heaven ? 1 : -1;
 
-    // Aim at the most wanted thing nearest ahead; with nothing wanted, keep clear of the rest.
+    // Each lane across the road is worth what lies ahead in it: wanted things pull, the rest
+    // push, the nearer the more. A question figure is a gamble either way and is kept clear of.
+    const float limit = std::min(runner->limitFloat - 0.3f, kRoadHalf);
     float aim = 0;
-    float best = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const float worth = static_cast<float>(seen[i].value * sign) / (1 + seen[i].along / 8);
-        if (worth > best) {
-            best = worth;
-            aim = seen[i].lateral;
+    float bestWorth = -1e9f;
+    for (float lane = -limit; lane <= limit + 1e-3f; lane += 0.5f) {
+        // The middle of the road is the safe place (jumps land there, narrow pieces keep it).
+        float worth = -kMiddlePull * std::abs(lane) - 0.01f * std::abs(lane - myLateral);
+        for (size_t i = 0; i < count; ++i) {
+            const float reach = std::max(0.0f, 1 - std::abs(seen[i].lateral - lane) / kLaneReach);
+            const float value = seen[i].value == kGamble ? -3.0f : static_cast<float>(seen[i].value * sign);
+            worth += reach * value / (1 + seen[i].along / 8);
+        }
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            aim = lane;
         }
     }
-    if (best <= 0) {
-        float clearest = -1;
-        for (float lane : {0.0f, -3.0f, 3.0f}) {
-            float nearest = 100;
-            for (size_t i = 0; i < count; ++i)
-                if (seen[i].along < 12) nearest = std::min(nearest, std::abs(seen[i].lateral - lane));
-            if (nearest > clearest + 0.5f) {
-                clearest = nearest;
-                aim = lane;
-            }
-        }
-    }
-    const float limit = runner->limitFloat - 0.3f;
-    aim = std::clamp(aim, -limit, limit);
     // On the fork's branch the road's edges no longer hold the runner: keep to its middle,
     // and keep still while the runner turns onto it.
     if (!runner->isTriggerEnd) {

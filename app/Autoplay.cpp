@@ -10,6 +10,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/build/BuildButtonItem.h"
+#include "game/build/BuildCoinNotPanel.h"
+#include "game/build/BuildScenePanel.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/UIManager.h"
 #include "game/frame/UIBase.h"
@@ -32,6 +35,7 @@ namespace {
 
 constexpr double kLookBeforeTap = 0.7;  // a player reads a button before pressing it
 constexpr double kBetweenTaps = 0.6;
+constexpr int kBuildsPerVisit = 3;
 constexpr float kLookAhead = 26;        // units of road the bot reads ahead
 constexpr float kSteerGain = 2.5f;      // sideways units a second per unit off the aim
 constexpr float kMiddlePull = 0.3f;    // worth lost per unit off the middle
@@ -159,6 +163,36 @@ bool AutoPlayer::HandlePanels(double time) {
     using game::PanelName;
     engine::Button* choice = nullptr;
     bool panelOpen = false;
+    const std::string& scene = engine::Engine::Get().activeScene().name();
+    const bool buildScene = scene == "Heaven Game Scene" || scene == "Hell Game Scene";
+    if (!buildScene) buildsThisVisit_ = 0;
+    if (buildScene) {
+        // A build scene: the bot builds what a floating coin button offers (a few at most, as the
+        // first visit's guide asks) and goes back to its levels.
+        if (auto* poor = OpenPanel<game::BuildCoinNotPanel>(PanelName::BuildCoinNotPanel)) {
+            choice = poor->goGameSceneButton.get();
+        } else {
+            if (buildsThisVisit_ < kBuildsPerVisit)
+                for (const auto& object : engine::Engine::Get().objects()) {
+                    auto* item = object->activeInHierarchy() ? object->GetComponent<game::BuildButtonItem>() : nullptr;
+                    auto* button = item && item->buttonType == game::BuildButtonItem::kCoinButton
+                                       ? object->GetComponent<engine::Button>()
+                                       : nullptr;
+                    if (Usable(button)) {
+                        choice = button;
+                        break;
+                    }
+                }
+            if (!choice)
+                if (auto* build = OpenPanel<game::BuildScenePanel>(PanelName::BuildScenePanel)) choice = build->homeButton.get();
+        }
+        if (choice && choice->gameObject().GetComponent<game::BuildButtonItem>() && seen_.get() == choice &&
+            time - seenSince_ >= kLookBeforeTap && time >= nextActionTime_)
+            ++buildsThisVisit_;
+        LiftFinger();
+        if (Usable(choice)) Tap(*choice, time);
+        return true;
+    }
     if (auto* win = OpenPanel<game::GameWinsPanel>(PanelName::GameWinsPanel)) {
         panelOpen = true;
         for (engine::Button* b : {win->getFillNoADButton.get(), win->nextButton.get(), win->noShanksButton.get(),

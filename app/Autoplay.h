@@ -53,6 +53,7 @@ private:
     double nextActionTime_ = 0;
     engine::Ref<engine::Button> seen_;  // the button the bot is about to tap
     double seenSince_ = 0;
+    int buildsThisVisit_ = 0;
 };
 
 }  // namespace app

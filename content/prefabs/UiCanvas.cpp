@@ -17,9 +17,16 @@ using namespace content::ui;
 using engine::GameObject;
 using engine::Vec2;
 
+// While it is closed the curtain covers everything of the game, the ad frames (900) and the
+// banner (890) included; only the exit dialog and the SDK's full-screen views come above it.
+constexpr int kCurtainOrder = 920;
+
 void BuildCurtain(engine::Transform* root) {
     // The curtain's parent is what shows and hides it; it starts hidden.
     engine::RectTransform* holder = FullRect("SceneLoadingPanel", root);
+    auto* own = holder->gameObject().AddComponent<engine::Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = kCurtainOrder;
     engine::RectTransform* clouds = FullRect("CloudAnimationPanel", &holder->transform());
     AddImage(clouds, engine::Color::Clear());  // blocks taps while the clouds cover the screen
     auto* animator = clouds->gameObject().AddComponent<engine::Animator>();

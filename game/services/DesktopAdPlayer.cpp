@@ -16,6 +16,8 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
+constexpr int kBannerOrder = 890;
+
 engine::RectTransform* Box(const std::string& name, engine::Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
                            Vec2 position, Vec2 size) {
     auto* rect = engine::CreateUiObject(name, parent)->GetComponent<engine::RectTransform>();
@@ -91,6 +93,10 @@ void DesktopAdPlayer::BuildOverlay() {
 
     auto* banner = Box("Banner", &transform(), {0, 0}, {1, 0}, {0, 90}, {0, 180});
     Fill(banner, Color(0.95f, 0.95f, 0.98f, 0.95f));
+    // The banner stands over the game's panels but under the loading curtain (920).
+    auto* bannerCanvas = banner->gameObject().AddComponent<engine::Canvas>();
+    bannerCanvas->overrideSorting = true;
+    bannerCanvas->sortingOrder = kBannerOrder;
     Label(Box("Text", &banner->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "横幅广告（桌面模拟）", 44,
           Color(0.3f, 0.3f, 0.4f));
     banner_ = &banner->gameObject();

@@ -136,6 +136,20 @@ TEST_F(CurtainTest, TheGamesCurtainHidesTheSceneChange) {
     EXPECT_EQ(Uncovered(SolidClouds()), 0) << "the new scene appears behind closed clouds";
 }
 
+TEST_F(CurtainTest, TheVeryFirstFramesShowTheSplashNotABlackScreen) {
+    content::RegisterContent(eng());
+    eng().LoadScene(content::kFirstScene);
+    Frames(1, kDt);
+    std::vector<UiGraphic> graphics;
+    UiSystem::CollectGraphics(graphics);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const bool covered = std::any_of(graphics.begin(), graphics.end(), [&](const UiGraphic& g) {
+        return g.color.a > 0.99f && g.corners[0].x <= 0 && g.corners[0].y <= 0 && g.corners[2].x >= w && g.corners[2].y >= h;
+    });
+    EXPECT_TRUE(covered) << "an opaque picture fills the screen from the first frame";
+    EXPECT_NE(engine::GameObject::Find("SplashCanvas"), nullptr);
+}
+
 TEST_F(CurtainTest, TheClosedCurtainIsDrawnOverTheAdFramesAndTheBanner) {
     content::RegisterContent(eng());
     eng().LoadScene(content::kFirstScene);

@@ -167,9 +167,9 @@ TEST_F(DesktopServicesTest, TheOverlayShowsTheCountdownAndItsCloseButtonCancelsT
     Frames(61);  // a little over a second of the three
     auto* overlay = engine::GameObject::Find("DesktopSdkOverlay");
     ASSERT_NE(overlay, nullptr);
-    auto* detail = overlay->transform().Find("AdCard/Detail")->gameObject().GetComponent<engine::Text>();
+    auto* detail = overlay->transform().Find("AdCard/Video/Detail")->gameObject().GetComponent<engine::Text>();
     EXPECT_EQ(detail->text, "2 秒");
-    overlay->transform().Find("AdCard/CloseButton")->gameObject().GetComponent<engine::Button>()->Click();
+    overlay->transform().Find("AdCard/Video/CloseButton")->gameObject().GetComponent<engine::Button>()->Click();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], AdResult::Failed);
     EXPECT_FALSE(overlay->transform().Find("AdCard")->gameObject().activeSelf());

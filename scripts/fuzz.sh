@@ -3,7 +3,7 @@
 # input, then fuzzes each reader for a while, seeded with the shipped files.
 #
 #   scripts/fuzz.sh [SECONDS]      # per reader; default 10. ./test runs it with a short time.
-#   scripts/fuzz.sh 600 level      # one reader, longer
+#   scripts/fuzz.sh 600 level      # one reader, longer (names: DESTINY_FUZZ_READER=list build/fuzz/tests/destiny_fuzz)
 #
 # A crash, hang, leak or a reader fault stops the script; the input is written to
 # build/fuzz/crashes/<reader>/. Fix it, then keep the input as a regression case in
@@ -27,18 +27,18 @@ cmake --build "$build" -j "$(nproc)" --target destiny_fuzz
 fuzzer="$build/tests/destiny_fuzz"
 
 readers=("$@")
-[ ${#readers[@]} -eq 0 ] && readers=(level role_table end_wings build_data build_copy prefs)
+[ ${#readers[@]} -eq 0 ] && mapfile -t readers < <(DESTINY_FUZZ_READER=list "$fuzzer")
 shipped=content/Resources/ConfigFolder
 
-# The shipped files each reader starts from, beside tests/fuzz/seeds/<reader>/.
+# What each reader starts from: shipped files, and its own tests/fuzz/seeds/<reader>/.
 seed_files() {
   case "$1" in
     level) ls "$shipped"/"Scene Data "*.json ;;
     role_table) echo "$shipped/Character Data.json" ;;
     end_wings) echo "$shipped/EndData.json" ;;
     build_data) echo "$shipped/Build Scene Data.json" ;;
-    build_copy | prefs) ;;
-    *) echo "fuzz: no reader named $1" >&2; exit 2 ;;
+    build_copy_sealed) ls tests/fuzz/seeds/build_copy/* ;;
+    prefs_sealed) ls tests/fuzz/seeds/prefs/* ;;
   esac
 }
 
@@ -66,6 +66,6 @@ for reader in "${readers[@]}"; do
     echo "fuzz: $reader: FAILED; the input is in $crashes/"
     exit 1
   fi
-  grep -E "^#[0-9]+ *DONE" "$crashes/run.log" | tail -n 1 || true
+  grep -E "^Done [0-9]+ runs" "$crashes/run.log" | tail -n 1 || true
 done
 echo "fuzz: no fault found"

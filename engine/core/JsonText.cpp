@@ -136,6 +136,14 @@ constexpr std::string_view kCrcOpen = ",\"crc\":\"";
 constexpr size_t kCrcDigits = 8;
 constexpr size_t kSealSize = kCrcOpen.size() + kCrcDigits + 2;  // ..."xxxxxxxx"}
 
+// The library's messages quote what it read last, which can be a whole file's worth of an
+// unclosed string: a log line keeps the start of it.
+std::string Shortened(std::string message) {
+    constexpr size_t kMost = 300;
+    if (message.size() > kMost) message = message.substr(0, kMost) + "...";
+    return message;
+}
+
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
@@ -154,9 +162,9 @@ nlohmann::ordered_json ParseJson(std::string_view text, int maxDepth) {
     try {
         ok = OrderedJson::sax_parse(text.begin(), text.end(), &builder);
     } catch (const std::exception& e) {  // the library's own guards, and allocation
-        throw JsonTextError(e.what());
+        throw JsonTextError(Shortened(e.what()));
     }
-    if (!ok) throw JsonTextError(builder.error().empty() ? "not JSON" : builder.error());
+    if (!ok) throw JsonTextError(builder.error().empty() ? "not JSON" : Shortened(builder.error()));
     return std::move(builder.root());
 }
 

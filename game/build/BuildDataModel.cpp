@@ -376,13 +376,14 @@ void BuildDataModel::Load() {
         buildSceneData = std::move(stored.data);
         // Lines that did not read cost their items' built flags; the rest is the player's.
         // The file as it was is kept for a human, and the copy is rewritten whole.
-        const bool damaged = !stored.lost.empty();
-        if (damaged) {
+        bool rewrite = false;  // only once the file as it was is safe beside it
+        if (!stored.lost.empty()) {
             std::string list;
             for (size_t i = 0; i < stored.lost.size() && i < 10; ++i) list += (i ? "; " : "") + stored.lost[i];
             if (stored.lost.size() > 10) list += "; and " + std::to_string(stored.lost.size() - 10) + " more";
             int err = 0;
             auto kept = engine::KeepAside(path, &stored.bytes, err);
+            rewrite = kept.has_value();
             Log::Errorf("build data: the player's copy ", path, " is damaged in ", stored.lost.size(), " line",
                         stored.lost.size() == 1 ? "" : "s", " (", list, "); every other item was read. ",
                         kept ? "Kept the file as it was as " + fs::path(*kept).filename().string()
@@ -394,7 +395,7 @@ void BuildDataModel::Load() {
         if (version == 0)
             Log::Warningf("build data: ", path, " has no recorded version; keeping its built items");
         if (!shipped) {
-            if (damaged) SaveData();
+            if (rewrite) SaveData();
             return;
         }
         const bool refresh = version < kRefreshedVersion;
@@ -403,7 +404,7 @@ void BuildDataModel::Load() {
         if (added > 0)
             Log::Warningf("build data: ", path, " lacked ", added,
                           " items of the shipped build data; they were added, not built");
-        if ((refresh || added > 0 || damaged) && SaveData()) PlayerPrefs::SetInt(kVersionKey, kRefreshedVersion);
+        if ((refresh || added > 0 || rewrite) && SaveData()) PlayerPrefs::SetInt(kVersionKey, kRefreshedVersion);
         return;
     }
 

@@ -8,7 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "game/frame/ModelManager.h"
-#include "game/objects/RunnerCalls.h"
+#include "engine/render/Animator.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
 
@@ -39,10 +39,14 @@ void CloudController::OnTriggerEnter(engine::Collider& other) {
 
 void CloudController::Lift(engine::GameObject& runnerObject) {
     namespace tween = engine::tween;
-    PlayerController* runner = runnerObject.GetComponent<PlayerController>();
+    // The runner's own operations stop it, switch its camera and start it again; whatever else
+    // wears the runner's tag is only carried.
+    engine::Ref<PlayerController> runner = runnerObject.GetComponent<PlayerController>();
     engine::Transform& body = runnerObject.transform();
-    runner_calls::PlayerStopMove(runner);
-    runner_calls::shangshengYun(runner, true);
+    if (runner) {
+        runner->PlayerStopMove();
+        runner->shangshengYun(true);
+    }
 
     const float t = RiseSeconds();
     const engine::Vec3 onCloud = body.position() + kStepOn * body.forward();
@@ -57,19 +61,24 @@ void CloudController::Lift(engine::GameObject& runnerObject) {
     tween::Sequence()
         .Append(tween::DOMove(body, onCloud, 0.5f))
         .AppendCallback([runner, cloud, rider, top, cloudTop, t] {
-            runner_calls::CrossFade(runner, kIdleState, 0.2f);
+            if (runner && runner->ani) runner->ani->CrossFade(kIdleState, 0.2f);
             if (cloud) tween::DOMove(*cloud, cloudTop, t);
             if (rider) tween::DOMove(*rider, top, t);
         })
         .AppendInterval(t + 0.1f)
-        .AppendCallback([runner] { runner_calls::GetPao(runner, false); })
+        .AppendCallback([runner] {
+            if (runner) runner->GetPao(false);
+        })
         .Append(tween::DOMove(body, off, 0.2f))
         .AppendCallback([runner] {
-            runner_calls::PlayerPlayMove(runner);
-            runner_calls::shangshengYun(runner, false);
+            if (!runner) return;
+            runner->PlayerPlayMove();
+            runner->shangshengYun(false);
         })
         .AppendInterval(1.5f)
-        .AppendCallback([runner] { runner_calls::shangshengYun(runner, false); });
+        .AppendCallback([runner] {
+            if (runner) runner->shangshengYun(false);
+        });
 }
 
 UpCloudData CloudController::GetData() const {

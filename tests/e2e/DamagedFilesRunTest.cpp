@@ -89,6 +89,21 @@ TEST(DamagedFilesRun, EveryNastyTextInEveryFileEndsInAClearErrorAndAWrittenRepor
             }
             EXPECT_TRUE(run.report["player"].is_object()) << "the models loaded";
         }
+    // The content check names every damaged resource and fails, and does not crash either.
+    for (const Slot& slot : kSlots) {
+        if (std::string(slot.file).rfind("res/", 0) != 0) continue;
+        for (const Nasty& nasty : NastyTexts()) {
+            if (nasty.valid) continue;
+            SCOPED_TRACE(std::string("--check-content with ") + slot.file + " holding " + nasty.name);
+            fs::remove_all(dir / "res");
+            fs::copy(pristine, dir / "res", fs::copy_options::recursive);
+            Write(dir / slot.file, nasty.text);
+            const GameRun run = RunGame("--check-content --resources '" + (dir / "res").string() + "'", dir);
+            EXPECT_EQ(run.exitCode, 1) << run.output.substr(0, 2000);
+            EXPECT_NE(run.output.find(std::string("content: ")), std::string::npos) << run.output.substr(0, 2000);
+            EXPECT_NE(run.output.find(slot.named), std::string::npos) << run.output.substr(0, 2000);
+        }
+    }
     // The same without a report: the run itself must end normally too.
     for (const Slot& slot : kSlots) {
         SCOPED_TRACE(slot.file);

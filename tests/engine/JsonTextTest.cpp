@@ -42,6 +42,7 @@ TEST(JsonText, RefusesWhatIsNotJsonWithOneErrorType) {
              return s;
          }(),
          "nested deeper than"},
+        {"a long unclosed string", "[\"" + std::string(100000, 'a'), "..."},
         {"a closed array one level too deep",
          std::string(engine::kMaxJsonDepth + 1, '[') + std::string(engine::kMaxJsonDepth + 1, ']'), "nested deeper than"},
     };
@@ -52,6 +53,7 @@ TEST(JsonText, RefusesWhatIsNotJsonWithOneErrorType) {
             ADD_FAILURE() << "accepted";
         } catch (const JsonTextError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 400u) << "a log line, not the file";
         }
     }
 }

@@ -1,5 +1,6 @@
 // The libFuzzer target of every reader of Readers.cpp: the environment variable
-// DESTINY_FUZZ_READER names the one to feed (scripts/fuzz.sh builds and runs them all).
+// DESTINY_FUZZ_READER names the one to feed ("list" prints their names; scripts/fuzz.sh builds
+// and runs them all).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,10 @@ const fuzz::Reader* reader = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetConsoleEnabled(false);
     const char* name = std::getenv("DESTINY_FUZZ_READER");
+    if (name && std::string_view(name) == "list") {  // for scripts/fuzz.sh
+        for (const auto& r : fuzz::Readers()) std::printf("%s\n", r.name);
+        std::exit(0);
+    }
     try {
         reader = &fuzz::ReaderNamed(name ? name : "");
     } catch (const std::exception&) {

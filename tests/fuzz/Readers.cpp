@@ -1,5 +1,7 @@
 #include "fuzz/Readers.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -59,12 +61,35 @@ std::string BuildCopy(std::string_view text) {
     });
 }
 
+// Every line that ends in "}" sealed afresh (an old seal taken off first): the fuzzer cannot
+// forge a check, so without this it would never get past the line checks into the decoding.
+std::string Sealed(std::string_view text) {
+    constexpr size_t kSealSize = 18;  // ,"crc":"xxxxxxxx"}
+    std::string out;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        std::string line(text.substr(at, end - at));
+        at = end + 1;
+        if (engine::LooksSealed(line)) line = line.substr(0, line.size() - kSealSize) + "}";
+        if (line.size() >= 2 && line.back() == '}') {
+            line.pop_back();
+            char crc[9];
+            std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(engine::Crc32(line)));
+            line += std::string(",\"crc\":\"") + crc + "\"}";
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
 std::string ShippedBuild(std::string_view text) { return RoundTrip<game::BuildSceneData>(text); }
 
 std::string Preferences(std::string_view text) {
     return Guard([&] {
         engine::Prefs::Decoded decoded = engine::Prefs::Decode(text);
-        (void)decoded;
+        if (!decoded.wholeFileProblem.empty() && !decoded.values.empty())
+            return std::string("values read from a file refused as a whole");
         return std::string();
     });
 }
@@ -79,6 +104,8 @@ const std::vector<Reader>& Readers() {
         {"build_data", &ShippedBuild},
         {"build_copy", &BuildCopy},
         {"prefs", &Preferences},
+        {"build_copy_sealed", [](std::string_view text) { return BuildCopy(Sealed(text)); }},
+        {"prefs_sealed", [](std::string_view text) { return Preferences(Sealed(text)); }},
     };
     return readers;
 }

@@ -64,8 +64,9 @@ TEST(DataReaders, NastyTextsAreTakenOrRefusedAsDamagedFilesByEveryReader) {
 
 // A refusal names the file, so that a player's log says which file to look at.
 TEST(DataReaders, ARefusalNamesTheFile) {
-    for (const auto& [what, text] : NastyTexts()) {
-        SCOPED_TRACE(what);
+    for (const auto& nasty : NastyTexts()) {
+        SCOPED_TRACE(nasty.first);
+        const std::string& text = nasty.second;  // a plain name: lambdas cannot capture a structured binding
         auto named = [&](auto&& read) {
             try {
                 read();

@@ -48,8 +48,8 @@ struct Finished {
     int built = 0;  // items built in the build copy, as saved
 };
 
-// The child: goes on from the last step the files hold, and writes a Finished to `done` after
-// every step. Never returns.
+// The child: goes on from the last step the files hold; writes a Finished of step 0 once its
+// models have loaded, then one after every step. Never returns.
 [[noreturn]] void SaveHeavyLoop(const std::string& dataDir, int done) {
     engine::Log::SetConsoleEnabled(false);
     game::ResetAppState();  // a fresh app, whatever the test process ran before
@@ -59,6 +59,8 @@ struct Finished {
     engine::Engine engine(config);
     auto* data = game::ModelManager::GetModel<GameDataModel>();
     auto* build = game::ModelManager::GetModel<BuildDataModel>();
+    const Finished ready;
+    if (::write(done, &ready, sizeof ready) != sizeof ready) _exit(4);
     for (int step = PlayerPrefs::GetInt(kStepKey, 0) + 1; step < 1000000; ++step) {
         // A level won: the level moves on and its coins are saved.
         GameDataModel::SetLevelNnmber(step + 1);
@@ -106,15 +108,27 @@ TEST(Durability, KilledAtRandomMomentsOfASaveHeavyRunEveryFileReadsAndNothingFin
             SaveHeavyLoop(dataDir, pipeFds[1]);
         }
         ::close(pipeFds[1]);
-        // From before the child has read its files to well into its loop.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        // Half the kills fall anywhere from the start, reading and first writes included; the
+        // others into the loop, after the child has finished at least one step of this round,
+        // however slow the machine or the build (sanitizer builds under a full test run are).
+        Finished said;
+        if (round % 2) {
+            do {
+                if (::read(pipeFds[0], &said, sizeof said) != sizeof said) FAIL() << "the child did not start";
+                if (said.step != 0) {
+                    finished = said.step;
+                    finishedBuilds = said.built;
+                }
+            } while (said.step == 0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
         ++kills;
-        Finished said;
         while (::read(pipeFds[0], &said, sizeof said) == sizeof said) {
+            if (said.step == 0) continue;  // ready
             finished = said.step;
             finishedBuilds = said.built;
         }
@@ -155,7 +169,7 @@ TEST(Durability, KilledAtRandomMomentsOfASaveHeavyRunEveryFileReadsAndNothingFin
         EXPECT_GE(BuiltCount(decoded.data), finishedBuilds) << "a finished build was lost";
         EXPECT_LE(BuiltCount(decoded.data), saved) << "one build per step at most";
     }
-    EXPECT_GT(finished, kKills) << "the children got far enough to be killed while saving";
+    EXPECT_GE(finished, kKills / 2) << "the children got far enough to be killed while saving";
     RecordProperty("steps", finished);
     RecordProperty("killed_mid_step", midStep);
     std::error_code ec;

@@ -124,9 +124,8 @@ void BuildSplash() {
     glow->sprite = GlowSprite();
     AddImage(Rect("Badge", root, {0.5f, 0.55f}, {0, 120}, {360, 360}), engine::Color::White(), false)->sprite =
         HeavenBadgeSprite();
-    engine::Text* name = AddText(Rect("Title", root, {0.5f, 0.55f}, {0, -170}, {1000, 150}), "Destiny Run", 112,
+    engine::Text* name = AddText(Rect("Title", root, {0.5f, 0.55f}, {0, -170}, {1000, 150}), "Destiny Run", 84,
                                  art::Rgb(0x2C6FB3));
-    name->fontStyle = engine::FontStyle::Bold;
     name->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
 }
 

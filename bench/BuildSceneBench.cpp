@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "BenchOptions.h"
+#include "support/probe/AllocationProbe.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -74,14 +75,15 @@ void BM_BuildSceneFrame(benchmark::State& state, const char* scene) {
         eng->Tick(kFrame);
     };
     for (int i = 0; i < 400; ++i) frame();  // past every start-up step of the app
-    const std::size_t before = bench::AllocationCount();
+    const long before = probe::ThreadAllocations();
     std::size_t frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
+    const double perFrame = static_cast<double>(probe::ThreadAllocations() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] = perFrame;
+    bench::FlagSteadyAllocations("BM_BuildSceneFrame", perFrame);
     engine::InputInjector::Release();
     eng.reset();
     game::ResetAppState();

@@ -40,8 +40,8 @@
 #include "game/frame/SceneLevelManager.h"
 #include "game/frame/UIManager.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
-#include "engine/ui/AllocationProbe.h"
+#include "support/FakeServices.h"
+#include "support/probe/AllocationProbe.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -611,9 +611,9 @@ TEST_F(BuildSceneTest, AFrameOfAFullPlaceWithADragAllocatesNothing) {
     };
     for (int i = 0; i < 10; ++i) frame();
     const float before = Cart().position;
-    ui_test::StartCountingAllocations();
+    probe::AllocationScope scope;
     for (int i = 0; i < 60; ++i) frame();
-    EXPECT_EQ(ui_test::StopCountingAllocations(), 0);
+    EXPECT_EQ(scope.made(), 0);
     EXPECT_NEAR(Cart().position, before + 60 * 3 / 60.0f, 1e-3) << "the camera really moved every frame";
     InputInjector::Release();
     Frames(1);

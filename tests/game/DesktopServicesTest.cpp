@@ -9,7 +9,7 @@
 #include "game/services/DesktopAdPlayer.h"
 #include "game/services/DesktopPages.h"
 #include "game/services/EventLog.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/PublisherSdk.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"

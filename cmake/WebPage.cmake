@@ -12,6 +12,10 @@ target_link_options(destiny PRIVATE
   -sUSE_SDL=0                      # our SDL2, built from Debian's source, not emscripten's port
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1
+  # SDL's browser audio and event code call runtime helpers that are only linked in when asked
+  # for (emscripten's own SDL port asks the same way). Their names start with '$', which CMake
+  # cannot pass through to the shell intact, so emcc reads the list from a file.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/sdl-runtime-helpers"
   -sENVIRONMENT=web
   -sMINIFY_HTML=0                  # emscripten 3.1.6 calls its HTML minifier wrongly; the page is small
   "--shell-file=${web_shell}"

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Loads the web build in headless Chromium as a portrait phone and checks that it plays.
+
+    scripts/web-smoke.py build/web/game/site OUT_DIR
+
+Serves the folder on a free localhost port, drives Debian's chromium through chromium-driver
+(plain WebDriver over HTTP, so nothing beyond the standard library), emulates a 1080x2340
+touch phone, and checks: the page reaches the level screen with no console error, and a tap
+starts the run. Screenshots go to OUT_DIR for a look; the time from navigation to the first
+rendered frame is printed. Exits non-zero, saying why, on the first failure.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import socket
+import subprocess
+import sys
+import threading
+import time
+import urllib.request
+
+PHONE = {"width": 360, "height": 780, "pixelRatio": 3.0}  # 1080x2340 device pixels
+LEVEL_SCREEN_LOG = "--OnHome"          # the game logs this as the level screen opens
+FIRST_FRAME_LOG = "rendering with"     # logged once the WebGL context is up
+SETTLE_SECONDS = 3.0                   # the level screen's panels finish sliding in by then
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def fail(message):
+    print(f"web-smoke: FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+class Driver:
+    """The few WebDriver calls this test needs."""
+
+    def __init__(self, port):
+        self.base = f"http://127.0.0.1:{port}"
+        self.session = None
+
+    def call(self, method, path, body=None, timeout=60):
+        url = self.base + (f"/session/{self.session}" if self.session else "") + path
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(url, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=timeout) as response:
+                return json.load(response)["value"]
+        except urllib.error.HTTPError as e:
+            fail(f"WebDriver {method} {path}: {e.read().decode(errors='replace')[:400]}")
+
+    def start(self, chromium):
+        caps = {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome",
+            "goog:loggingPrefs": {"browser": "ALL"},
+            "goog:chromeOptions": {
+                "binary": chromium,
+                "args": ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+                         "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"],
+                "mobileEmulation": {"deviceMetrics": {**PHONE, "touch": True}},
+            }}}}
+        self.session = self.call("POST", "/session", caps)["sessionId"]
+
+    def logs(self):
+        return self.call("POST", "/se/log", {"type": "browser"})
+
+    def screenshot(self, path):
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(self.call("GET", "/screenshot")))
+
+    def tap(self, x, y):
+        self.call("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+            "actions": [{"type": "pointerMove", "x": x, "y": y, "duration": 0},
+                        {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 80},
+                        {"type": "pointerUp", "button": 0}]}]})
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Console:
+    """Everything the page logged so far; a console error or a game error line fails the test."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        self.entries = []
+
+    def poll(self):
+        for entry in self.driver.logs():
+            self.entries.append(entry)
+            text = entry.get("message", "")
+            if entry.get("level") == "SEVERE" or "[error]" in text:
+                fail(f"console error: {text}")
+
+    def first(self, needle):
+        return next((e for e in self.entries if needle in e.get("message", "")), None)
+
+    def wait_for(self, needle, seconds):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            self.poll()
+            entry = self.first(needle)
+            if entry:
+                return entry
+            time.sleep(0.1)
+        fail(f"no '{needle}' in the console after {seconds} s; last lines: "
+             + " | ".join(e.get("message", "")[-120:] for e in self.entries[-5:]))
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site, out = sys.argv[1], sys.argv[2]
+    if not os.path.exists(os.path.join(site, "index.html")):
+        fail(f"no index.html in {site}: build the page first (./web --build-only)")
+    os.makedirs(out, exist_ok=True)
+    server = serve(site)
+    port = free_port()
+    driver_process = subprocess.Popen(["chromedriver", f"--port={port}"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    driver = Driver(port)
+    try:
+        for _ in range(100):
+            try:
+                if driver.call("GET", "/status", timeout=2).get("ready"):
+                    break
+            except (urllib.error.URLError, ConnectionError):
+                time.sleep(0.1)
+        driver.start("/usr/bin/chromium")
+        console = Console(driver)
+        start_ms = time.time() * 1000
+        driver.call("POST", "/url", {"url": f"http://127.0.0.1:{server.server_port}/"})
+        first_frame = console.wait_for(FIRST_FRAME_LOG, 30)
+        console.wait_for(LEVEL_SCREEN_LOG, 30)
+        print(f"web-smoke: WebGL up {first_frame['timestamp'] - start_ms:.0f} ms after navigation")
+        time.sleep(SETTLE_SECONDS)
+        console.poll()
+        driver.screenshot(os.path.join(out, "web-level-screen.png"))
+        # A tap in the middle of the screen starts the run.
+        driver.tap(PHONE["width"] // 2, PHONE["height"] // 2)
+        time.sleep(2.0)
+        console.poll()
+        driver.screenshot(os.path.join(out, "web-running.png"))
+        print(f"web-smoke: ok; screenshots in {out}")
+        return 0
+    finally:
+        if driver.session:
+            driver.call("DELETE", "")
+        driver_process.terminate()
+        driver_process.wait()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

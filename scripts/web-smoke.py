@@ -23,6 +23,7 @@ import urllib.request
 
 PHONE = {"width": 360, "height": 780, "pixelRatio": 3.0}  # 1080x2340 device pixels
 LEVEL_SCREEN_LOG = "--OnHome"          # the game logs this as the level screen opens
+RUN_START_LOG = "--OnLevelStart 1"     # ... and this when a tap starts the first level's run
 FIRST_FRAME_LOG = "rendering with"     # logged once the WebGL context is up
 SETTLE_SECONDS = 3.0                   # the level screen's panels finish sliding in by then
 
@@ -156,6 +157,7 @@ def main():
         driver.screenshot(os.path.join(out, "web-level-screen.png"))
         # A tap in the middle of the screen starts the run.
         driver.tap(PHONE["width"] // 2, PHONE["height"] // 2)
+        console.wait_for(RUN_START_LOG, 10)
         time.sleep(2.0)
         console.poll()
         driver.screenshot(os.path.join(out, "web-running.png"))

@@ -38,16 +38,23 @@ apt_opts=(
 stamp() { echo "$sysroot/.built-$1-r$recipe"; }
 built() { [ -e "$(stamp "$1")" ]; }
 
+update_index() {
+  echo "web: reading the Debian source index" >&2
+  apt-get "${apt_opts[@]}" -qq update >&2 && touch "$apt/.updated"
+}
+
+download_source() {
+  (cd "$src" && rm -rf "$1".tmp && mkdir "$1".tmp && cd "$1".tmp &&
+     apt-get "${apt_opts[@]}" -qq source "$1" >&2)
+}
+
 # Unpacks Debian source package $1 under build/web/src and prints the folder it went to.
 fetch_source() {
   local package=$1
-  if [ ! -e "$apt/.updated" ]; then
-    echo "web: reading the Debian source index" >&2
-    apt-get "${apt_opts[@]}" -qq update >&2
-    touch "$apt/.updated"
-  fi
-  (cd "$src" && rm -rf "$package".tmp && mkdir "$package".tmp && cd "$package".tmp &&
-     apt-get "${apt_opts[@]}" -qq source "$package" >&2)
+  [ -e "$apt/.updated" ] || update_index
+  # A kept index may name a version the mirror has since replaced: read it afresh once.
+  download_source "$package" || { update_index && download_source "$package"; } ||
+    { echo "web: cannot fetch the Debian source of $package" >&2; exit 1; }
   local dir
   dir=$(find "$src/$package.tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   [ -n "$dir" ] || { echo "web: no source for $package" >&2; exit 1; }

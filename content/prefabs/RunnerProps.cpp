@@ -73,14 +73,15 @@ GameObject* BuildGlow(const char* name, const Color& from, const Color& to, bool
 
 // A plump pink heart over the kiss, in a shower of pink motes.
 GameObject* BuildHeart() {
-    GameObject* go = BuildBurst({"Heart_FX", Rgb(0xFF5C8A), Rgb(0xFFB3C7), 40, 2, 0.25f, 2.0f, -0.15f});
+    GameObject* go = BuildBurst({"Heart_FX", Rgb(0xFF5C8A), Rgb(0xFFB3C7), 30, 1, 0.12f, 2.0f, -0.1f});
     static const auto mesh = [] {
         namespace prim = engine::primitives;
         const Color pink = Rgb(0xFF3D7A);
         MeshBuilder b;
-        b.Add(prim::IcoSphere(0.3f, 1), Trs({-0.22f, 0.12f, 0}, {0, 0, 0}, {1, 1, 0.6f}), pink);
-        b.Add(prim::IcoSphere(0.3f, 1), Trs({0.22f, 0.12f, 0}, {0, 0, 0}, {1, 1, 0.6f}), pink);
-        b.Add(prim::Cone(0.46f, 0.6f, 10), Trs({0, -0.2f, 0}, {180, 0, 0}, {1, 1, 0.55f}), pink);
+        // Half a unit across: the scene shows it two and a half times as big over the kiss.
+        b.Add(prim::IcoSphere(0.15f, 1), Trs({-0.11f, 0.06f, 0}, {0, 0, 0}, {1, 1, 0.6f}), pink);
+        b.Add(prim::IcoSphere(0.15f, 1), Trs({0.11f, 0.06f, 0}, {0, 0, 0}, {1, 1, 0.6f}), pink);
+        b.Add(prim::Cone(0.23f, 0.3f, 10), Trs({0, -0.1f, 0}, {180, 0, 0}, {1, 1, 0.55f}), pink);
         return Finish(b, "FX/Heart_FX", 0.01f);
     }();
     static const auto material = [] {

@@ -2,7 +2,6 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/AudioClipPath.h"
 #include "game/frame/AudioMrg.h"
+#include "game/frame/ManagementTool.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/player/GameDataModel.h"
@@ -33,7 +33,8 @@ void BigDoorScript::Start() {
 
 void BigDoorScript::Update() {
     if (!isKeyDown) return;
-    if (!engine::Input::anyKey() && engine::Input::touchCount() == 0 && !engine::Input::GetMouseButton(0)) return;
+    // The level screen's one first-touch rule: a press dragged off a button is no touch of it.
+    if (!ManagementTool::IsScreenTouched()) return;
     isKeyDown = false;
     const bool hell = hellBound_;
     engine::GameObject* shown = (hell ? dObject : aObject).get();

@@ -2,6 +2,7 @@
 // corner turn, the lateral limit, the pool probe and the follow point of the main camera.
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/Engine.h"
@@ -154,9 +155,8 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FirstTouch() {
-    if (isPlayGame) return;
-    const bool touched = engine::Input::anyKey() || engine::Input::touchCount() > 0;
-    if (!touched || ManagementTool::IsPointerOverGameObject()) return;
+    // The level screen's one first-touch rule: a press dragged off a button starts nothing.
+    if (isPlayGame || !ManagementTool::IsScreenTouched()) return;
     playerMoveState = PlayerMoveState::正常路面移动;
     isPlayGame = true;
     GetPao(false);
@@ -225,6 +225,11 @@ void PlayerController::StepPerFrameState() {
             case PlayerMoveState::独木桥: PlankBridgeMove(); break;
             default: return;
         }
+    }
+    // Back on the road part way through the frame: the rest of the frame is run, not lost.
+    if (playerMoveState == PlayerMoveState::正常路面移动) {
+        runCarry_ += std::max(0.0f, referenceClock_);
+        referenceClock_ = 0;
     }
 }
 
@@ -303,8 +308,10 @@ void PlayerController::RayPool() {
         playerSpeed->speed /= 1.2f;
         isPoolSlowDown = true;
     }
-    if (poolCD < 0.1f) return;
-    poolCD = 0;
+    if (poolCD < kPoolStep) return;
+    // What the frame ran past the step counts toward the next one, so a pool pays ten points a
+    // second at any frame time.
+    poolCD -= kPoolStep;
     engine::GameObject* water = hit.gameObject();
     if (water && water->CompareTag("angel"))
         playerModel->SetFraction(PlayerModel::FractionType::PoolNumber, playerModel->PoolNumber, 0);

@@ -189,6 +189,8 @@ public:
     // Longest single move before the triggers are checked again: under half the depth of the
     // thinnest volume on the road, so a fast move cannot skip one.
     static constexpr float kTriggerStep = 0.25f;
+    // A pool moves the fraction a point every this many seconds.
+    static constexpr float kPoolStep = 0.1f;
 
 protected:
     void Awake() override;
@@ -246,6 +248,7 @@ private:
     float runCarry_ = 0;        // running time a pause's end owes the next step
     float pauseClock_ = 0;      // how long the runner has stood in a timed pause
     bool pauseTimed_ = false;
+    bool cloudsBear_ = false;   // a bad soul on a cloud bridge, before the clouds give way
     float frameMoved_ = 1;      // share of this frame's move done; 1 outside the runner's own moves
     PlayerMoveState clockState_ = PlayerMoveState::等待;
     engine::Vec3 lastPosition_{0, 0, 0};

@@ -39,7 +39,14 @@ void PlayerController::NormalRoadMove() {
         moveDirection = playerForwardPosition;
         vertical = 0;
     }
-    moveDirection.y = vertical - gravity * dt;
+    // On a cloud bridge whose clouds have not yet given way the clouds bear the runner: it runs
+    // on level until the drop check lets it walk or drops it.
+    if (cloudsBear_) {
+        moveDirection = playerForwardPosition;
+        moveDirection.y = 0;
+    } else {
+        moveDirection.y = vertical - gravity * dt;
+    }
     const engine::Vec3 owed = playerForwardPosition * runCarry_;
     runCarry_ = 0;
     MoveSwept(moveDirection * dt + owed);

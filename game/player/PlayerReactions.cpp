@@ -20,13 +20,10 @@
 #include "game/frame/VibrateClassScript.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/objects/DoorBase.h"
+#include "game/objects/HomingPickups.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
-#if __has_include("game/objects/HomingPickups.h")
-#include "game/objects/HomingPickups.h"
-#define DESTINY_HAS_REWARD_FLIGHT 1
-#endif
 
 namespace game {
 
@@ -168,6 +165,7 @@ void PlayerController::TriggerAngelSkyState(const std::any& obj) {
         playerMoveState = PlayerMoveState::行走云朵;
         return;
     }
+    cloudsBear_ = true;
     engine::tween::DOMove(transform(), transform().position() + transform().forward() * 1.5f, 0.2f);
     After(gameObject(), 0.3f, [this] { SetIsTriggerDownMove(true); });
 }
@@ -202,6 +200,7 @@ void PlayerController::ChuFaXiaLuo() {
                                                  engine::QueryTriggerInteraction::Ignore);
     isTriggerDownMove = false;
     downMoveCD = 0;
+    cloudsBear_ = false;
     if (ground || playerModel->GetFraction() >= PlayerModel::kHeavenThreshold) {
         playerMoveState = PlayerMoveState::行走云朵;
         shangshengYun(false);
@@ -253,7 +252,6 @@ void PlayerController::DoorTriggerExit(const std::any& obj) {
 // A good deed brings the first reward only; a bad one brings them all.
 void PlayerController::SendRewardsFlying(const std::vector<engine::Ref<engine::Transform>>& rewards, bool onlyFirst,
                                          const char* effect) {
-#ifdef DESTINY_HAS_REWARD_FLIGHT
     auto fx = ResourcesManager::Load<engine::Prefab>(ResourcesType::FX, effect);
     for (const auto& reward : rewards) {
         if (reward) {
@@ -262,11 +260,6 @@ void PlayerController::SendRewardsFlying(const std::vector<engine::Ref<engine::T
         }
         if (onlyFirst) break;
     }
-#else
-    (void)rewards;
-    (void)onlyFirst;
-    (void)effect;
-#endif
 }
 
 // The woman walks up, the two kiss under a heart, and the runner runs on.

@@ -1,5 +1,6 @@
-// The shipped level screen and its first touch: every panel that reacts to it (the top bar's
-// level start and hint, the heart meter, the side menu, the role card) takes the same press,
+// The shipped level screen and its first touch: every part that reacts to it (the top bar's
+// level start and hint, the heart meter, the side menu, the role card, the runner, the
+// destiny gate's figure) takes the same press,
 // so a press that began on a button and is dragged onto the road leaves the whole screen
 // untouched, and the next touch of the road starts it all at once.
 #include <gtest/gtest.h>
@@ -18,11 +19,13 @@
 #include "game/frame/EngineModules.h"
 #include "game/frame/UIManager.h"
 #include "game/level/AllGameSceneData.h"
+#include "game/objects/BigDoorScript.h"
 #include "game/panels/HearSlider.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MainScenePanel.h"
 #include "game/panels/RoleDescriptionPanel.h"
 #include "game/player/GameDataModel.h"
+#include "game/player/PlayerController.h"
 #include "game/services/FakeServices.h"
 #include "support/EngineFixture.h"
 
@@ -70,6 +73,15 @@ protected:
         if (menu.isKeyDown || !menu.gameObject().activeInHierarchy()) out.push_back("side menu away");
         if (Panel<game::RoleDescriptionPanel>(game::PanelName::RoleDescriptionPanel).isMouseDown)
             out.push_back("role card folded");
+        engine::GameObject* player = engine::GameObject::Find("Player");
+        auto* runner = player ? player->GetComponent<game::PlayerController>() : nullptr;
+        if (!runner) throw std::runtime_error("the level screen has no runner");
+        if (runner->isPlayGame) out.push_back("runner running");
+        game::BigDoorScript* gate = nullptr;
+        for (const auto& object : eng().objects())
+            if (auto* found = object->alive() ? object->GetComponent<game::BigDoorScript>() : nullptr) gate = found;
+        if (!gate) throw std::runtime_error("the level screen has no destiny gate");
+        if (!gate->isKeyDown) out.push_back("gate figure nodded");
         return out;
     }
     static Vec2 CentreOf(const engine::Component& c) {
@@ -116,7 +128,7 @@ TEST_F(LevelScreenFirstTouchTest, APressDraggedOffAButtonLeavesTheScreenUntouche
     InputInjector::Press(kOnTheRoad.x, kOnTheRoad.y);
     Frames(1);
     EXPECT_EQ(Reacted(), (std::vector<std::string>{"top bar: level start", "heart meter shown", "side menu away",
-                                                   "role card folded"}))
+                                                   "role card folded", "runner running", "gate figure nodded"}))
         << "one touch of the road starts every part in the same frame";
     InputInjector::Release();
     Frames(10);

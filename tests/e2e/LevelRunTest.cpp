@@ -97,11 +97,38 @@ TEST(LevelRun, ASavedSkinSelectionThatNamesNoSkinStillBuildsTheLevelAndKeepsTheS
     EXPECT_GT(run.report["level"]["built"]["Wings"].get<int>(), 0) << run.report.dump();
     EXPECT_NE(run.output.find("skin selection 7"), std::string::npos) << run.output;
     // The mended selection and everything else of the save are in the store afterwards.
+    const auto& player = run.report["player"];
+    EXPECT_EQ(player["skins"]["selected"], 0) << player.dump();
+    EXPECT_EQ(player["skins"]["owned"], nlohmann::json::array({0, 1})) << player.dump();
+    EXPECT_EQ(player["angel_coins"], 555) << player.dump();
     auto prefs = e2e::ReadPrefValues(dir);
     EXPECT_EQ(prefs["SelectItems_Index"], 0) << prefs.dump();
     EXPECT_EQ(prefs["AngelCoin"], 555);
     EXPECT_EQ(prefs["UnlockItem_1"], 1);
     fs::remove_all(dir);
+}
+
+// A press that begins on the gear and is dragged onto the road is the gear's: nothing of the
+// level starts (no level start reported, the runner stands); the next tap of the road starts
+// it all.
+TEST(LevelRun, APressDraggedFromTheGearOntoTheRoadStartsNothingAndTheNextTapStartsAll) {
+    const std::string fromTheGear = "--drag '0.893,0.151>0.5,0.77@3+0.3'";
+    fs::path dir = TempDir("gear");
+    GameRun dragged = RunGame("--level 0 --seconds 5 " + fromTheGear, dir);
+    ASSERT_EQ(dragged.exitCode, 0) << dragged.output;
+    EXPECT_EQ(dragged.report["errors"].get<int>(), 0) << dragged.report["log_errors"].dump();
+    EXPECT_EQ(e2e::ReadEvents(dir).find("level_start"), std::string::npos);
+    ASSERT_TRUE(dragged.report.contains("run")) << dragged.report.dump();
+    EXPECT_EQ(dragged.report["run"]["state"], "等待") << dragged.report["run"].dump();
+    EXPECT_EQ(dragged.report["run"]["distance"].get<double>(), 0.0);
+
+    fs::path again = TempDir("gear-tap");
+    GameRun played = RunGame("--level 0 --seconds 6 " + fromTheGear + " --tap 0.5,0.77@4", again);
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_NE(e2e::ReadEvents(again).find("level_start"), std::string::npos);
+    EXPECT_GT(played.report["run"]["distance"].get<double>(), 5.0) << played.report["run"].dump();
+    fs::remove_all(dir);
+    fs::remove_all(again);
 }
 
 }  // namespace

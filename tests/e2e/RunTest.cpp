@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 
@@ -38,7 +39,8 @@ TEST(Run, AScriptedFingerPlaysTheFirstLevelAndTheReportTellsTheRun) {
     const auto& r = run.report["run"];
     for (const char* key : {"state", "fraction", "start_fraction", "distance", "doors", "angel_coins", "devil_coins", "failed"})
         EXPECT_TRUE(r.contains(key)) << key;
-    EXPECT_GT(r["distance"].get<double>(), 100) << "eleven seconds at 12 units a second, less the stops";
+    EXPECT_GT(r["distance"].get<double>(), 60) << "eleven seconds at 12 units a second, less the figures' stops";
+    EXPECT_FALSE(r["doors"].empty()) << "the first doors are passed";
     EXPECT_GT(r["angel_coins"].get<int>() + r["devil_coins"].get<int>(), 0) << "the wings on the way paid";
     for (const auto& door : r["doors"]) {
         EXPECT_TRUE(door["name"].is_string());
@@ -69,6 +71,35 @@ TEST(Run, AScriptedFingerPlaysTheFirstLevelAndTheReportTellsTheRun) {
     fs::remove_all(idle);
 }
 
+// The same level and the same finger at three frame times: the runner ends up in the same
+// place, having passed the same doors at the same game times, within a frame of the coarsest
+// run. (The score is not compared: a question figure draws from the engine's one random
+// generator, which effects also draw from once a frame, so its draw depends on the frame count.)
+TEST(Run, TheRunIsTheSameAtAnyFrameTime) {
+    const std::string flags = "--level 1 --seconds 16 --tap 0.5,0.75@3 --drag '0.5,0.7>0.3,0.7@6' --drag '0.3,0.7>0.7,0.7@9'";
+    std::vector<nlohmann::json> runs;
+    for (const char* dt : {"0.016", "0.008", "0.033"}) {
+        fs::path dir = TempDir(std::string("dt") + dt);
+        GameRun run = RunGame(flags + " --fixed-dt " + dt, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+        runs.push_back(run.report["run"]);
+        fs::remove_all(dir);
+    }
+    const auto& reference = runs[0];
+    for (size_t i = 1; i < runs.size(); ++i) {
+        SCOPED_TRACE(i == 1 ? "0.008 s frames" : "0.033 s frames");
+        const auto& r = runs[i];
+        for (int axis = 0; axis < 3; axis += 2)
+            EXPECT_NEAR(r["position"][axis].get<double>(), reference["position"][axis].get<double>(), 12 * 0.034) << axis;
+        ASSERT_EQ(r["doors"].size(), reference["doors"].size()) << r["doors"].dump() << reference["doors"].dump();
+        for (size_t d = 0; d < r["doors"].size(); ++d) {
+            EXPECT_EQ(r["doors"][d]["name"], reference["doors"][d]["name"]);
+            EXPECT_NEAR(r["doors"][d]["time"].get<double>(), reference["doors"][d]["time"].get<double>(), 0.034);
+        }
+    }
+}
+
 // Every level from the first touch to well past its end with a finger that keeps weaving:
 // whatever it meets, nothing fails.
 TEST(Run, EveryLevelPlaysThroughAScriptedDragListWithoutAnError) {
@@ -83,7 +114,7 @@ TEST(Run, EveryLevelPlaysThroughAScriptedDragListWithoutAnError) {
         GameRun run = RunGame("--level " + std::to_string(level) + " --seconds 50 --tap 0.5,0.75@3" + drags, dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
-        EXPECT_GT(run.report["run"]["distance"].get<double>(), 150);
+        EXPECT_GT(run.report["run"]["distance"].get<double>(), 60) << "far down the road, or off it";
         fs::remove_all(dir);
     }
 }

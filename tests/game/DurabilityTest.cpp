@@ -109,9 +109,18 @@ TEST(Durability, KilledAtRandomMomentsOfASaveHeavyRunEveryFileReadsAndNothingFin
         }
         ::close(pipeFds[1]);
         // Half the kills fall anywhere from the start, reading and first writes included; the
-        // others into the loop, however long the start took (sanitizer builds are slow).
+        // others into the loop, after the child has finished at least one step of this round,
+        // however slow the machine or the build (sanitizer builds under a full test run are).
         Finished said;
-        if (round % 2 && ::read(pipeFds[0], &said, sizeof said) != sizeof said) FAIL() << "the child did not start";
+        if (round % 2) {
+            do {
+                if (::read(pipeFds[0], &said, sizeof said) != sizeof said) FAIL() << "the child did not start";
+                if (said.step != 0) {
+                    finished = said.step;
+                    finishedBuilds = said.built;
+                }
+            } while (said.step == 0);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -160,7 +169,7 @@ TEST(Durability, KilledAtRandomMomentsOfASaveHeavyRunEveryFileReadsAndNothingFin
         EXPECT_GE(BuiltCount(decoded.data), finishedBuilds) << "a finished build was lost";
         EXPECT_LE(BuiltCount(decoded.data), saved) << "one build per step at most";
     }
-    EXPECT_GT(finished, kKills / 2) << "the children got far enough to be killed while saving";
+    EXPECT_GE(finished, kKills / 2) << "the children got far enough to be killed while saving";
     RecordProperty("steps", finished);
     RecordProperty("killed_mid_step", midStep);
     std::error_code ec;

@@ -26,10 +26,11 @@
 #include "game/frame/EngineModules.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
-#include "game/frame/UIManager.h"
 #include "game/frame/UIBase.h"
+#include "game/frame/UIManager.h"
 #include "game/objects/CloudController.h"
 #include "game/objects/DoorBase.h"
+#include "game/objects/HomingPickups.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/player/DamageNumberSpawner.h"
 #include "game/player/PlayerController.h"
@@ -406,6 +407,85 @@ TEST_F(RunnerTest, AJumpLandsOneUnitOntoTheFarRoadUnlessTheFractionIsExactlyFift
     SetUp();
 }
 
+// A cloud bridge carries a good soul across; a bad one runs on, and 0.7 s later drops unless
+// something lifted it to 50 meanwhile. A change in mid-air that breaks the rule of the jump
+// or of the clouds ends the run at once.
+TEST_F(RunnerTest, CloudBridgesAndMidAirChangesFollowTheFraction) {
+    struct Case {
+        const char* what;
+        game::MoveState kind;
+        int fraction;
+        std::function<void()> meanwhile;  // right after the take-off
+        bool fails;
+    };
+    auto set = [](int to) { return [to] { model().SetFraction(game::PlayerModel::FractionType::TriggerGod, to - model().GetFraction()); }; };
+    const Case cases[] = {
+        {"a good soul walks the clouds", game::MoveState::AngelSky, 60, [] {}, false},
+        {"a bad soul drops", game::MoveState::AngelSky, 40, [] {}, true},
+        {"lifted to 50 in time, it walks", game::MoveState::AngelSky, 40, set(50), false},
+        {"falling below 50 over the clouds", game::MoveState::AngelSky, 60, set(49), true},
+        {"a jump hit to exactly 50 in mid-air", game::MoveState::Jump, 60, set(50), true},
+        {"a jump that stays off 50", game::MoveState::Jump, 60, set(70), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetUp();
+        Slab(-10, 20);
+        Slab(40, 200);
+        GameOverFloor();
+        TakeOffAt(20, k.kind);
+        PlayerController& c = Runner();
+        StartRun(1.0 / 60, k.fraction);
+        ASSERT_TRUE(RunUntil([&] { return c.moveState == k.kind; }, 3));
+        k.meanwhile();
+        RunUntil([&] { return c.runLog().failed || at().z > 60; }, 5);
+        EXPECT_EQ(c.runLog().failed, k.fails);
+        if (!k.fails) {
+            EXPECT_EQ(c.playerMoveState, State::正常路面移动);
+            EXPECT_EQ(c.moveState, game::MoveState::Ground);
+            EXPECT_NEAR(at().y, 0, 0.2f) << "on the far road";
+        } else {
+            EXPECT_TRUE(c.CM_Vcam4->activeSelf()) << "the fall shot";
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+// A plank: the runner walks it a unit a step, leaves it running, and a plank that ends under
+// its feet drops it.
+TEST_F(RunnerTest, APlankIsWalkedAndLeftOrFallenFrom) {
+    Slab(-10, 20);
+    auto* plank = GameObject::Create("Plank");
+    auto* deck = plank->AddComponent<engine::BoxCollider>();
+    deck->SetCenter({0, -0.5f, 30});
+    deck->SetSize({1.2f, 1, 20});
+    GameOverFloor();
+    PlayerController& c = Runner();
+    struct Down {
+        int count = 0;
+        void On(const std::any&) { ++count; }
+    } down;
+    MsgManager::Add(MsgManagerType::TriggerDownBridge, &down, &Down::On);
+    StartRun();
+    ASSERT_TRUE(RunUntil([&] { return at().z >= 20; }, 3));
+    MsgManager::Invoke(MsgManagerType::TriggerEnterBridge);
+    EXPECT_EQ(c.playerMoveState, State::独木桥);
+    EXPECT_EQ(c.ani->currentState(), "A走独木桥");
+    const float z0 = at().z;
+    Frames(5);
+    EXPECT_NEAR(at().z - z0, 5, 0.01f) << "a unit a step";
+    // The plank runs out under the runner: it steps off and falls.
+    ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::必然下落; }, 2));
+    EXPECT_EQ(down.count, 1) << "the runner tells that it left the plank";
+    EXPECT_GT(at().z, 40);
+    ASSERT_TRUE(RunUntil([&] { return c.runLog().failed; }, 2));
+    // A later TriggerDownBridge (the bridge's own) no longer resumes a fallen runner.
+    MsgManager::Invoke(MsgManagerType::TriggerDownBridge);
+    EXPECT_EQ(c.playerMoveState, State::必然下落);
+    MsgManager::Remove(MsgManagerType::TriggerDownBridge, &down, &Down::On);
+}
+
 // Every fall ends in the game-over volume: the failure haptic at once, the game-over panel a
 // second later, and nothing else stops the frame.
 TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
@@ -417,24 +497,29 @@ TEST_F(RunnerTest, AFallOffTheRoadEndsInTheGameOverVolume) {
     ASSERT_TRUE(RunUntil([&] { return c.playerMoveState == State::必然下落; }, 3));
     EXPECT_EQ(c.ani->currentState(), "A自由落体");
     ASSERT_TRUE(RunUntil([&] { return c.runLog().failed; }, 1));
-    auto gameOverOpen = [] {
-        auto& ui = game::UIManager::Instance().dicUI;
-        auto it = ui.find(game::PanelName::GameOverPanel);
-        return it != ui.end() && it->second && it->second->gameObject().activeSelf();
+    auto shown = [] {
+        auto& ui = game::UIManager::Instance();
+        auto it = ui.dicUI.find(game::PanelName::GameOverPanel);
+        return it != ui.dicUI.end() && it->second && it->second->gameObject().activeInHierarchy();
     };
-    EXPECT_FALSE(gameOverOpen()) << "the panel waits a second";
-    Frames(70);
-    EXPECT_TRUE(gameOverOpen());
+    Frames(50);
+    EXPECT_FALSE(shown()) << "the panel waits a second";
+    Frames(20);
+    EXPECT_TRUE(shown());
     EXPECT_FALSE(log_->Contains("no game-over panel"));
-    Frames(120);
     EXPECT_TRUE(log_->Errors().empty());
 }
 
 // A pool under the runner: one point every 0.1 s, the speed divided by 1.2 over it and given
 // back after it.
 TEST_F(RunnerTest, APoolMovesTheFractionAPointEveryTenthOfASecondAndSlowsTheRunner) {
-    for (const bool angel : {true, false}) {
-        SCOPED_TRACE(angel ? "angel pool" : "devil pool");
+    struct Case {
+        bool angel;
+        double dt;
+    };
+    for (const Case k : {Case{true, 1.0 / 60}, Case{false, 1.0 / 60}, Case{true, 0.033}, Case{true, 0.008}}) {
+        const bool angel = k.angel;
+        SCOPED_TRACE(std::string(angel ? "angel pool" : "devil pool") + " at frames of " + std::to_string(k.dt));
         SetUp();
         Slab(-10, 200);
         auto* water = GameObject::Create("Water");
@@ -445,17 +530,17 @@ TEST_F(RunnerTest, APoolMovesTheFractionAPointEveryTenthOfASecondAndSlowsTheRunn
         box->SetTrigger(true);
         box->SetSize({10, 1, 10});
         PlayerController& c = Runner();
-        StartRun();
-        ASSERT_TRUE(RunUntil([&] { return c.isPoolSlowDown; }, 3));
+        StartRun(k.dt);
+        ASSERT_TRUE(RunUntil([&] { return c.isPoolSlowDown; }, 3, k.dt));
         EXPECT_NEAR(game::PlayerSpeed::_this.speed, 10, 1e-4f);
         const int before = model().GetFraction();
         int frames = 0;
         while (c.isPoolSlowDown && frames < 600) {
-            Frames(1);
+            Frames(1, k.dt);
             ++frames;
         }
-        const float seconds = static_cast<float>(frames) / 60;
-        EXPECT_NEAR(seconds, 1.0f, 0.05f) << "ten units at 10 a second";
+        const float seconds = static_cast<float>(frames * k.dt);
+        EXPECT_NEAR(seconds, 1.0f, 0.07f) << "ten units at 10 a second";
         const int steps = std::abs(model().GetFraction() - before);
         EXPECT_GE(steps, 9);
         EXPECT_LE(steps, 10);
@@ -477,14 +562,14 @@ TEST_F(RunnerTest, WingsFiguresAndDoorsMoveTheFractionByTheirAmounts) {
     };
     auto wing = [](const char* tag) {
         return [tag](RunnerTest& t) {
-            GameObject* w = Volume("Wing", t.at().z + 2, 1);
+            engine::Ref<GameObject> w = Volume("Wing", t.at().z + 2, 1);
             w->SetTag(tag);
             t.Frames(20);
-            EXPECT_FALSE(w->alive()) << "a wing is taken";
+            EXPECT_FALSE(w) << "a wing is taken";
         };
     };
     auto door = [](int score, game::SituationalState kind) {
-        return [score, kind](RunnerTest&) {
+        return [score, kind](RunnerTest& t) {
             auto prefab = engine::Engine::Get().resources().prefabs.Find("ElseFolder/Door");
             ASSERT_TRUE(prefab);
             auto* pair = engine::Instantiate(*prefab)->GetComponent<game::DoorBase>();
@@ -495,6 +580,8 @@ TEST_F(RunnerTest, WingsFiguresAndDoorsMoveTheFractionByTheirAmounts) {
             data.doorDatas[1].titleText = "坏事";
             data.doorDatas[1].score = score;
             data.doorDatas[1].situationalState = kind;
+            data.transformData.position = {0, 0, t.at().z + 100};
+            data.doorTransformData.position = {0, 0, t.at().z + 100};
             pair->SetDoorBaseData(data);
             pair->doorID = 1;
             MsgManager::Invoke(MsgManagerType::DoorTriggerExit, pair);
@@ -584,6 +671,9 @@ TEST_F(RunnerTest, DoorScenesPlayAndTheDoorsPassedAreRecorded) {
             woman.transformData.position = {-4, 0, at().z + 3};
             data.rewardsDatas.push_back(woman);
         }
+        // Far ahead of the runner, so that only the message passes the door here.
+        data.transformData.position = {0, 0, at().z + 100};
+        data.doorTransformData.position = {0, 0, at().z + 100};
         pair->SetDoorBaseData(data);
         pair->doorID = 0;
         MsgManager::Invoke(MsgManagerType::DoorTriggerExit, pair);
@@ -621,6 +711,45 @@ TEST_F(RunnerTest, DoorScenesPlayAndTheDoorsPassedAreRecorded) {
     }
     EXPECT_LT(doors[0].time, doors[1].time);
     EXPECT_EQ(model().GetFraction(), 50 - 10 - 15 - 15 + 15);
+}
+
+// Gluttony and greed: the rewards beside the door fly to the runner, only the first for a good
+// deed, every one for a bad deed, once a level each.
+TEST_F(RunnerTest, GluttonyAndGreedDoorsSendTheirRewardsFlyingOnceALevel) {
+    Slab(-10, 400);
+    PlayerController& c = Runner();
+    StartRun();
+    auto prefab = engine::Engine::Get().resources().prefabs.Find("ElseFolder/Door");
+    // A pair far ahead whose chosen door is `kind` with `score`, with three apples beside it.
+    auto pass = [&](int score, game::SituationalState kind) {
+        auto* pair = engine::Instantiate(*prefab)->GetComponent<game::DoorBase>();
+        game::DoorBaseData data;
+        data.transformData.position = {0, 0, at().z + 100};
+        data.doorTransformData.position = {0, 0, at().z + 100};
+        data.doorDatas.resize(2);
+        data.doorDatas[0].score = score;
+        data.doorDatas[0].situationalState = kind;
+        for (int i = 0; i < 3; ++i) {
+            game::DoorRewardsData apple;
+            apple.name = "Apple";
+            apple.transformData.position = {-4, 0, at().z + 10 + 2.0f * static_cast<float>(i)};
+            data.rewardsDatas.push_back(apple);
+        }
+        pair->SetDoorBaseData(data);
+        pair->doorID = 0;
+        std::vector<engine::Ref<engine::Transform>> rewards = pair->getRewards;
+        MsgManager::Invoke(MsgManagerType::DoorTriggerExit, pair);
+        std::vector<bool> flying;
+        for (auto& r : rewards) flying.push_back(r && r->gameObject().GetComponent<game::RewardItemsScript>() != nullptr);
+        return flying;
+    };
+    EXPECT_EQ(pass(10, game::SituationalState::暴食), (std::vector<bool>{true, false, false})) << "a good meal: one";
+    EXPECT_EQ(pass(-10, game::SituationalState::暴食), (std::vector<bool>{false, false, false})) << "once a level";
+    EXPECT_EQ(pass(-10, game::SituationalState::贪念), (std::vector<bool>{true, true, true})) << "greed takes them all";
+    EXPECT_EQ(pass(10, game::SituationalState::贪念), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(c.is暴食);
+    EXPECT_TRUE(c.is贪念);
+    EXPECT_FALSE(c.is色欲);
 }
 
 // The look follows the fraction: items of the band, a tint flash as one appears, the heart

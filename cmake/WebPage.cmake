@@ -12,6 +12,7 @@ target_link_options(destiny PRIVATE
   -sUSE_SDL=0                      # our SDL2, built from Debian's source, not emscripten's port
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1
+  -lidbfs.js                       # the saves folder kept in IndexedDB (see index.html)
   # SDL's browser audio and event code call runtime helpers that are only linked in when asked
   # for (emscripten's own SDL port asks the same way). Their names start with '$', which CMake
   # cannot pass through to the shell intact, so emcc reads the list from a file.

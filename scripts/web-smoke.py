@@ -5,8 +5,8 @@
 
 Serves the folder on a free localhost port, drives Debian's chromium through chromium-driver
 (plain WebDriver over HTTP, so nothing beyond the standard library), emulates a 1080x2340
-touch phone, and checks: the page reaches the level screen with no console error, and a tap
-starts the run. Screenshots go to OUT_DIR for a look; the time from navigation to the first
+touch phone, and checks: the page reaches the level screen with no console error, a tap
+starts the run, and the saves folder survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
 rendered frame is printed. Exits non-zero, saying why, on the first failure.
 """
 import base64
@@ -75,6 +75,9 @@ class Driver:
     def screenshot(self, path):
         with open(path, "wb") as f:
             f.write(base64.b64decode(self.call("GET", "/screenshot")))
+
+    def run_script(self, script):
+        return self.call("POST", "/execute/sync", {"script": script, "args": []})
 
     def tap(self, x, y):
         self.call("POST", "/actions", {"actions": [{
@@ -161,6 +164,24 @@ def main():
         time.sleep(2.0)
         console.poll()
         driver.screenshot(os.path.join(out, "web-running.png"))
+        # The saves folder survives a reload: a file put there now is there again after it,
+        # beside the game's own preferences.
+        driver.run_script("FS.writeFile('/data/web-smoke-marker', 'kept');")
+        written = time.time()
+        while not driver.run_script("return !saves.pending && !saves.busy && !saves.again;"):
+            if time.time() - written > 10:
+                fail("the page did not write its saves to IndexedDB within 10 s")
+            time.sleep(0.05)
+        print(f"web-smoke: saves written to IndexedDB {1000 * (time.time() - written):.0f} ms after the file")
+        driver.call("POST", "/refresh", {})
+        console.entries.clear()
+        console.wait_for(LEVEL_SCREEN_LOG, 30)
+        kept = driver.run_script(
+            "return [FS.analyzePath('/data/web-smoke-marker').exists,"
+            " FS.analyzePath('/data/prefs.json').exists];")
+        if kept != [True, True]:
+            fail(f"the saves folder did not survive a reload (marker, prefs.json present: {kept})")
+        driver.run_script("FS.unlink('/data/web-smoke-marker');")
         print(f"web-smoke: ok; screenshots in {out}")
         return 0
     finally:

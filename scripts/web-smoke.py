@@ -153,8 +153,9 @@ def main():
         start_ms = time.time() * 1000
         driver.call("POST", "/url", {"url": f"http://127.0.0.1:{server.server_port}/"})
         first_frame = console.wait_for(FIRST_FRAME_LOG, 30)
-        console.wait_for(LEVEL_SCREEN_LOG, 30)
-        print(f"web-smoke: WebGL up {first_frame['timestamp'] - start_ms:.0f} ms after navigation")
+        level_screen = console.wait_for(LEVEL_SCREEN_LOG, 30)
+        print(f"web-smoke: WebGL up {first_frame['timestamp'] - start_ms:.0f} ms and the level screen"
+              f" {level_screen['timestamp'] - start_ms:.0f} ms after navigation")
         time.sleep(SETTLE_SECONDS)
         console.poll()
         driver.screenshot(os.path.join(out, "web-level-screen.png"))
@@ -182,7 +183,9 @@ def main():
         if kept != [True, True]:
             fail(f"the saves folder did not survive a reload (marker, prefs.json present: {kept})")
         driver.run_script("FS.unlink('/data/web-smoke-marker');")
-        print(f"web-smoke: ok; screenshots in {out}")
+        with open(os.path.join(out, "web-console.txt"), "w") as f:
+            f.writelines(f"{e.get('level')} {e.get('message')}\n" for e in console.entries)
+        print(f"web-smoke: ok; screenshots and the last page's console in {out}")
         return 0
     finally:
         if driver.session:

@@ -6,7 +6,8 @@
 Serves the folder on a free localhost port, drives Debian's chromium through chromium-driver
 (plain WebDriver over HTTP, so nothing beyond the standard library), emulates a 1080x2340
 touch phone, and checks: the page reaches the level screen with no console error, a tap
-starts the run, and the saves folder survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
+starts the run, the browser's back gesture is the game's back key, and the saves folder
+survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
 rendered frame is printed. Exits non-zero, saying why, on the first failure.
 """
 import base64
@@ -24,6 +25,7 @@ import urllib.request
 PHONE = {"width": 360, "height": 780, "pixelRatio": 3.0}  # 1080x2340 device pixels
 LEVEL_SCREEN_LOG = "--OnHome"          # the game logs this as the level screen opens
 RUN_START_LOG = "--OnLevelStart 1"     # ... and this when a tap starts the first level's run
+EXIT_DIALOG_LOG = "exit_game"          # ... and this when the back key asks to leave the game
 FIRST_FRAME_LOG = "rendering with"     # logged once the WebGL context is up
 SETTLE_SECONDS = 3.0                   # the level screen's panels finish sliding in by then
 
@@ -165,6 +167,11 @@ def main():
         time.sleep(2.0)
         console.poll()
         driver.screenshot(os.path.join(out, "web-running.png"))
+        # The browser's back gesture is the game's back key.
+        driver.run_script("history.back();")
+        console.wait_for(EXIT_DIALOG_LOG, 10)
+        time.sleep(1.0)
+        driver.screenshot(os.path.join(out, "web-back-key.png"))
         # The saves folder survives a reload: a file put there now is there again after it,
         # beside the game's own preferences.
         driver.run_script("FS.writeFile('/data/web-smoke-marker', 'kept');")

@@ -6,7 +6,7 @@
 Serves the folder on a free localhost port, drives Debian's chromium through chromium-driver
 (plain WebDriver over HTTP, so nothing beyond the standard library), emulates a 1080x2340
 touch phone, and checks: the page reaches the level screen with no console error, a tap
-starts the run, the browser's back gesture is the game's back key, and the saves folder
+starts the run and the sound, the browser's back gesture is the game's back key, and the saves folder
 survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
 rendered frame is printed. Exits non-zero, saying why, on the first failure.
 """
@@ -66,7 +66,7 @@ class Driver:
             "goog:chromeOptions": {
                 "binary": chromium,
                 "args": ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                         "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"],
+                         "--enable-unsafe-swiftshader"],
                 "mobileEmulation": {"deviceMetrics": {**PHONE, "touch": True}},
             }}}}
         self.session = self.call("POST", "/session", caps)["sessionId"]
@@ -161,9 +161,20 @@ def main():
         time.sleep(SETTLE_SECONDS)
         console.poll()
         driver.screenshot(os.path.join(out, "web-level-screen.png"))
-        # A tap in the middle of the screen starts the run.
+        # A tap in the middle of the screen starts the run, and the sound with it: a browser
+        # holds a page's audio until the player first touches it.
+        audio_state = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';"
+        before = driver.run_script(audio_state)
         driver.tap(PHONE["width"] // 2, PHONE["height"] // 2)
         console.wait_for(RUN_START_LOG, 10)
+        for _ in range(30):  # resuming is asynchronous
+            after = driver.run_script(audio_state)
+            if after == "running":
+                break
+            time.sleep(0.1)
+        if after != "running":
+            fail(f"the sound is '{after}' after the first touch (was '{before}')")
+        print(f"web-smoke: sound {before} before the first touch, {after} after it")
         time.sleep(2.0)
         console.poll()
         driver.screenshot(os.path.join(out, "web-running.png"))

@@ -6,4 +6,8 @@ namespace bench {
 bool SmokeRun();
 // The level parse and build benchmarks; their names come from the shipped level list.
 void RegisterLevelBenchmarks();
+// A benchmark of a steady frame reports what it allocated per frame; anything but 0 is printed
+// and makes the binary exit with 1 once every benchmark has run.
+void FlagSteadyAllocations(const char* benchmark, double perFrame);
+bool SteadyFramesAllocated();
 }  // namespace bench

@@ -4,7 +4,8 @@
 
 #include <any>
 
-#include "AllocationCounter.h"
+#include "BenchOptions.h"
+#include "support/probe/AllocationProbe.h"
 #include "engine/runtime/Engine.h"
 #include "game/frame/AppState.h"
 #include "game/frame/MsgManager.h"
@@ -52,10 +53,10 @@ void BM_MsgManagerInvoke(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
     for (auto& c : counters) game::MsgManager::Add(game::MsgManagerType::ShowDamageNumber, &c, &Counter::OnMessage);
     game::MsgManager::Invoke(game::MsgManagerType::ShowDamageNumber, 1);
-    std::size_t before = bench::AllocationCount();
+    const long before = probe::ThreadAllocations();
     for (auto _ : state) game::MsgManager::Invoke(game::MsgManagerType::ShowDamageNumber, 1);
     state.counters["allocs_per_invoke"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(probe::ThreadAllocations() - before) / static_cast<double>(state.iterations());
     game::ResetAppState();
 }
 BENCHMARK(BM_MsgManagerInvoke)->Arg(1)->Arg(10)->Arg(100);
@@ -70,14 +71,15 @@ void BM_EngineFrame(benchmark::State& state) {
         if (i % 10 == 0) go->AddComponent<Waiter>();
     }
     for (int i = 0; i < 5; ++i) eng.Tick(1.0 / 60);  // warm-up: starts, first routine steps
-    std::size_t before = bench::AllocationCount();
+    const long before = probe::ThreadAllocations();
     for (auto _ : state) eng.Tick(1.0 / 60);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    const double perFrame = static_cast<double>(probe::ThreadAllocations() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = perFrame;
     state.counters["objects"] = objects;
+    bench::FlagSteadyAllocations("BM_EngineFrame", perFrame);
     engine::Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

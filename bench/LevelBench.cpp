@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/probe/AllocationProbe.h"
 #include "BenchOptions.h"
 #include "content/Content.h"
 #include "engine/core/JsonText.h"
@@ -180,7 +180,7 @@ private:
 // One parse of `level`: text to records, as AllGameSceneData does for a level it has not
 // cached yet. Returns the seconds taken.
 double ParseOnce(benchmark::State& state, const Level& level, bool timed) {
-    const std::size_t allocations = bench::AllocationCount();
+    const long allocations = probe::ThreadAllocations();
     Clock::time_point start, stop;
     game::GameSceneData data;
     {
@@ -189,7 +189,7 @@ double ParseOnce(benchmark::State& state, const Level& level, bool timed) {
         data = game::GameSceneData::Parse(level.text, level.resource);
         stop = Clock::now();
     }
-    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
+    state.counters["allocs"] = static_cast<double>(probe::ThreadAllocations() - allocations);
     state.counters["records"] = static_cast<double>(RecordCount(data));
     state.counters["bytes"] = static_cast<double>(level.text.size());
     return Seconds(start, stop);
@@ -199,15 +199,15 @@ double ParseOnce(benchmark::State& state, const Level& level, bool timed) {
 // cached (as it is from the second load of a level on), every object instantiated and placed.
 // Returns the seconds Read took; the engine's set-up and the teardown are not in it.
 //
-// The physics world learns a collider's place when the collider is enabled, which for a level
-// object is inside Instantiate, before the loader places it; the placements reach the world at
-// the next fixed step. `sync_ms` is that catch-up, which the level's first fixed step pays.
+// A collider enabled inside Instantiate joins the collision world at the next fixed step (or
+// query), where the loader has placed it by then. `sync_ms` is that join, which the level's
+// first fixed step pays.
 double BuildOnce(benchmark::State& state, const Level& level, bool timed) {
     World world;
     game::AllGameSceneData::SetData(level.name, game::GameSceneData::Parse(level.text, level.resource));
     game::GameSceneDataManager manager;
     const std::size_t objects = world.engine().objects().size();
-    const std::size_t allocations = bench::AllocationCount();
+    const long allocations = probe::ThreadAllocations();
     Clock::time_point start, stop;
     {
         TimedPart part(state, timed);
@@ -215,7 +215,7 @@ double BuildOnce(benchmark::State& state, const Level& level, bool timed) {
         manager.Read(level.name, 0);
         stop = Clock::now();
     }
-    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocations);
+    state.counters["allocs"] = static_cast<double>(probe::ThreadAllocations() - allocations);
     state.counters["objects"] = static_cast<double>(world.engine().objects().size() - objects);
     const auto syncStart = Clock::now();
     engine::PhysicsWorld::Ensure().SyncTransforms();

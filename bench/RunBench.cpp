@@ -8,7 +8,8 @@
 
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "BenchOptions.h"
+#include "support/probe/AllocationProbe.h"
 #include "content/Content.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
@@ -93,9 +94,9 @@ void BM_RunFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const RunningLevel::Mark before = level->mark();
-        const std::size_t allocations = bench::AllocationCount();
+        const long allocations = probe::ThreadAllocations();
         level->Frames(1);
-        const std::size_t made = bench::AllocationCount() - allocations;
+        const long made = probe::ThreadAllocations() - allocations;
         if (level->mark() == before) {
             if (++sinceMeeting > kQuiet) {
                 steadyAllocations += made;
@@ -110,6 +111,8 @@ void BM_RunFrame(benchmark::State& state) {
         state.SkipWithError("the runner is not running");
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
+    if (steadyFrames > 0)
+        bench::FlagSteadyAllocations("BM_RunFrame", static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames));
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 

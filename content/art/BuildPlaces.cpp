@@ -281,7 +281,7 @@ void HeavenGate(GameObject* root) {
     AddSparks("Glitter", &halo->transform(), {.from = kGold, .to = Color::White(), .rate = 10, .radius = 1.3f,
                                               .size = {0.1f, 0.28f}, .seed = 11});
 
-    GameObject* angel = Part(g, "守门天使", {4.3f, 0.3f, -1.6f}, {0, -20, 0});
+    GameObject* angel = Part(g, "守门天使", {3.7f, 0.3f, -2.3f}, {0, -20, 0});
     GameObject* body = Node("Body", &angel->transform());
     Draw(body, "Build/Heaven/守门天使", [](MeshBuilder& b) {
         CloudHeap(b, {0, 0, 0}, 1.8f, 1.6f, 0.35f, 2, kCloud, kCloudShade);
@@ -606,7 +606,7 @@ void HellGate(GameObject* root) {
                                                          .lifetime = {0.8f, 1.4f}, .size = {0.15f, 0.35f}, .gravity = -0.08f,
                                                          .max = 20, .seed = side < 0 ? 51u : 52u});
     }
-    GameObject* demon = Part(g, "守门恶鬼", {4.4f, 0.3f, -1.7f}, {0, -25, 0});
+    GameObject* demon = Part(g, "守门恶鬼", {3.8f, 0.3f, -2.3f}, {0, -25, 0});
     GameObject* body = Node("Body", &demon->transform());
     Draw(body, "Build/Hell/守门恶鬼", [](MeshBuilder& b) {
         RockSlab(b, {0, 0, 0}, {1.7f, 0.4f, 1.5f}, kBasaltLight, kObsidian);

@@ -513,7 +513,8 @@ engine::AudioClip Music(const std::string& name) {
     struct MelodyNote {
         double note, beats;
     };
-    static const std::array<std::vector<MelodyNote>, kBars> kMelody = {{
+    // Never destroyed: the worker thread may still be playing it through when the process exits.
+    static const auto& kMelody = *new const std::array<std::vector<MelodyNote>, kBars>{{
         {{76, 1}, {79, 1}, {84, 1.5}, {81, 0.5}},
         {{79, 1}, {74, 1}, {71, 1}, {74, 1}},
         {{72, 1}, {76, 1}, {81, 1.5}, {79, 0.5}},
@@ -581,16 +582,48 @@ std::shared_ptr<engine::AudioClip> SynthesizeSound(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// The clips are made once per process, on a worker thread, in the order of the recipes (the
+// music first: the first scene starts it). Registering them takes no time; a clip asked for
+// before it is made waits for it, so nothing plays late by more than its own making.
+struct Synthesis {
+    std::vector<std::shared_future<std::shared_ptr<engine::AudioClip>>> clips;
+    std::future<void> worker;  // a static: the process waits for the worker at exit
+};
+
+const Synthesis& SoundsInTheMaking() {
+    static const Synthesis synthesis = [] {
+        // Every static the recipes use is built before the worker starts (so that at exit it
+        // outlives this one, whose destruction waits for the worker) or is never destroyed.
+        const auto& recipes = Recipes();
+        (void)Sines();
+        auto promises = std::make_shared<std::vector<std::promise<std::shared_ptr<engine::AudioClip>>>>(recipes.size());
+        Synthesis s;
+        for (auto& p : *promises) s.clips.push_back(p.get_future().share());
+        s.worker = std::async(std::launch::async, [promises, &recipes] {
+            for (size_t i = 0; i < recipes.size(); ++i) {
+                try {
+                    (*promises)[i].set_value(std::make_shared<engine::AudioClip>(recipes[i].second(*recipes[i].first)));
+                } catch (...) {
+                    (*promises)[i].set_exception(std::current_exception());
+                }
+            }
+        });
+        return s;
+    }();
+    return synthesis;
+}
+
+}  // namespace
+
 void RegisterSounds(engine::Engine& engine) {
     // Clips never change once made, so every engine of the process shares one set: a test
     // suite that starts hundreds of engines synthesises the sounds once.
-    static const auto clips = [] {
-        std::vector<std::shared_ptr<engine::AudioClip>> made;
-        for (auto& [path, recipe] : Recipes()) made.push_back(std::make_shared<engine::AudioClip>(recipe(*path)));
-        return made;
-    }();
+    const Synthesis& synthesis = SoundsInTheMaking();
     auto& registry = engine.resources().audioClips;
-    for (auto& clip : clips) registry.Register(clip->name(), clip);
+    const auto& recipes = Recipes();
+    for (size_t i = 0; i < recipes.size(); ++i) registry.RegisterLater(*recipes[i].first, synthesis.clips[i]);
 }
 
 }  // namespace content

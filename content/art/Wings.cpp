@@ -399,8 +399,11 @@ void Flutter::Pose(float seconds) {
     beat = beat > 0 ? beat : beat * 0.7f;
     float up = lift + flap * beat;
     float back = sweep + flap * 0.25f * beat;
-    if (engine::Transform* r = Child("R")) r->SetLocalRotation(engine::math::Euler(0, back, up));
-    if (engine::Transform* l = Child("L")) l->SetLocalRotation(engine::math::Euler(0, -back, -up));
+    // The wings are found once by name; a copy's references follow to the copy's own wings.
+    if (!right_) right_ = Child("R");
+    if (!left_) left_ = Child("L");
+    if (engine::Transform* r = right_.get()) r->SetLocalRotation(engine::math::Euler(0, back, up));
+    if (engine::Transform* l = left_.get()) l->SetLocalRotation(engine::math::Euler(0, -back, -up));
     if (bob != 0 || swing != Vec3(0) || spinDegreesPerSecond != 0) {
         float s = std::sin(kTau * swingsPerSecond * t);
         Vec3 turn = swing * s + Vec3(0, spinDegreesPerSecond * t, 0);

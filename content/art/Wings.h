@@ -59,6 +59,7 @@ protected:
 
 private:
     engine::Transform* Child(const char* name) const;
+    engine::Ref<engine::Transform> left_, right_;  // the pair, found by name at the first pose
     engine::Vec3 restPosition_{0, 0, 0};
     engine::Quat restRotation_{1, 0, 0, 0};
     bool hasRest_ = false;

@@ -73,11 +73,15 @@ protected:
                 playing_ = true;
                 restCart_ = cart ? cart->position : 0;
             }
-            Pose(std::clamp(animator->normalizedTime(), 0.0f, 1.0f));
+            const float t = std::clamp(animator->normalizedTime(), 0.0f, 1.0f);
+            PoseGroups(t);
+            PoseCamera(t);
         } else if (playing_) {
             playing_ = false;
-            Pose(1);
-            if (cart) {
+            PoseGroups(1);
+            // Back to rest, unless the scene has moved the camera on since the last pose (the
+            // tutorial bringing a button on screen as the intro ends).
+            if (cart && cart->position == posedCart_) {
                 cart->position = restCart_;
                 cart->Place();
             }
@@ -85,22 +89,27 @@ protected:
     }
 
 private:
-    void Pose(float t) {
+    // The groups rise one after another, the far end first.
+    void PoseGroups(float t) {
         engine::Transform& root = transform();
         for (int k = 0; k < root.childCount() && k < kPlaceGroups; ++k) {
             const float start = 0.08f + 0.14f * static_cast<float>(kPlaceGroups - 1 - k);
             const float up = Smooth((t - start) / 0.3f);
             root.GetChild(k)->SetLocalPosition(PlaceGroupPosition(k) - Vec3(0, kIntroSink * (1 - up), 0));
         }
+    }
+    // The camera glides back from high over the far end to where it rests.
+    void PoseCamera(float t) {
         if (!cart) return;
         const float glide = Smooth(t);
-        cart->position = cart->pathLength() + (restCart_ - cart->pathLength()) * glide;
+        posedCart_ = cart->position = cart->pathLength() + (restCart_ - cart->pathLength()) * glide;
         cart->Place();
         cart->transform().SetPosition(cart->transform().position() + Vec3(0, kIntroLift * (1 - glide), 0));
     }
 
     bool playing_ = false;
     float restCart_ = 0;
+    float posedCart_ = 0;
 };
 
 engine::CameraCart* BuildCameraRig() {

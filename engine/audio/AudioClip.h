@@ -1,6 +1,6 @@
 #pragma once
 // A sound in memory: PCM samples, mono or stereo, interleaved, as floats in -1..1. The game's
-// clips are synthesised at start-up (content/art/Sounds.cpp) and registered by name in
+// clips are synthesised on a worker thread from start-up (content/art/Sounds.cpp) and registered by name in
 // Engine::Get().resources().audioClips.
 #include <cstdint>
 #include <span>

@@ -3,6 +3,7 @@
 // Awake and OnEnable when the object is first active, Start before the first Update, then
 // FixedUpdate / trigger callbacks / Update / LateUpdate each frame, OnDisable when it stops
 // being active and enabled, OnDestroy when it is destroyed.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -20,7 +21,7 @@ class Component : public Object {
 public:
     Component() = default;
     // Copies the designer's fields only; the copy is not attached and has not woken.
-    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component(const Component& other) : Object(other), enabled_(other.enabled_), uiRole_(other.uiRole_) {}
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
@@ -55,7 +56,17 @@ public:
     // already points at the copy of its target when the target was copied too.
     virtual void RemapReferences(const CloneMap&) {}
 
+    // What the UI passes look for on every object they walk, every frame: set by the UI classes
+    // themselves, so that finding a canvas, a layout, a graphic or a group costs a byte compare,
+    // not a dynamic_cast per component.
+    enum class UiRole : std::uint8_t { None, Canvas, RectTransform, CanvasGroup, Image, Text };
+    UiRole uiRole() const { return uiRole_; }
+    // Destroy was called; the component goes at the end of the frame.
+    bool destroyPending() const { return destroyed_; }
+    bool isGraphic() const { return uiRole_ == UiRole::Image || uiRole_ == UiRole::Text; }
+
 protected:
+    void SetUiRole(UiRole role) { uiRole_ = role; }
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -76,6 +87,7 @@ private:
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    UiRole uiRole_ = UiRole::None;
     bool awoken_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;

@@ -73,20 +73,6 @@ void GameObject::OnParentChanged() {
     if (target != scene_) World::Get().AssignScene(this, target);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-
-void Component::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    if (!owner_ || destroyed_) return;
-    if (enabled)
-        World::Get().WakeComponent(this);
-    else
-        World::Get().OnComponentDisabled(this);
-}
-
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : World::Get().objects())

@@ -19,10 +19,17 @@ Object::~Object() { life_->alive = false; }
 
 thread_local CloneRefs* CloneRefs::active_ = nullptr;
 
+std::vector<CloneRefs::Entry>& CloneRefs::Noted() {
+    static thread_local std::vector<Entry> noted;
+    return noted;
+}
+
 void CloneRefs::RetargetAll(const CloneMap& map) {
     if (active_ == this) active_ = previous_;
-    auto noted = std::move(noted_);
-    for (const Noted& n : noted) n.retarget(n.ref, map);
+    auto& noted = Noted();
+    for (std::size_t i = mark_; i < noted.size(); ++i)
+        if (noted[i].ref) noted[i].retarget(noted[i].ref, map);
+    noted.resize(mark_);
 }
 
 void ThrowNullReference(const std::type_info& type) {

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything that lives in a scene, and Ref<T>, the reference that reads as null once
 // its object has been destroyed and that follows its object into a copy made by Instantiate.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,30 +76,37 @@ class CloneRefs {
 public:
     using Retarget = void (*)(void* ref, const CloneMap& map);
 
-    CloneRefs() : previous_(active_) { active_ = this; }
+    CloneRefs() : previous_(active_), mark_(Noted().size()) { active_ = this; }
     ~CloneRefs() {
         if (active_ == this) active_ = previous_;
+        Noted().resize(mark_);
     }
     CloneRefs(const CloneRefs&) = delete;
     CloneRefs& operator=(const CloneRefs&) = delete;
 
     static void Note(void* ref, Retarget retarget) {
-        if (active_) active_->noted_.push_back({ref, retarget});
+        if (active_) Noted().push_back({ref, retarget});
     }
     static void Forget(void* ref) {
-        if (active_) std::erase_if(active_->noted_, [ref](const Noted& n) { return n.ref == ref; });
+        if (!active_) return;
+        auto& noted = Noted();
+        for (Entry& e : noted)  // every level: a copy inside a copy may outlive an outer Ref
+            if (e.ref == ref) e.ref = nullptr;
     }
     // Ends the noting and retargets everything noted.
     void RetargetAll(const CloneMap& map);
 
 private:
-    struct Noted {
-        void* ref;
+    struct Entry {
+        void* ref;  // null once that Ref was destroyed
         Retarget retarget;
     };
+    // One list per thread, kept between copies so that noting does not allocate once warm; a
+    // copy made inside another notes above the outer one's entries.
+    static std::vector<Entry>& Noted();
     static thread_local CloneRefs* active_;
     CloneRefs* previous_;
-    std::vector<Noted> noted_;
+    std::size_t mark_;
 };
 
 // Using a dead or empty reference is a failure of the calling callback, not a crash.

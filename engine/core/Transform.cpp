@@ -12,8 +12,12 @@ Transform::Transform(GameObject* owner) : Object(owner->name()), owner_(owner) {
 }
 
 void Transform::MarkDirty() {
-    worldDirty_ = true;
     hasChanged = true;
+    // A transform's matrix is only cleaned together with its parent's, so below a dirty
+    // transform everything is dirty already: a pose that turns bone after bone down a chain
+    // walks each subtree once, not once per bone above it.
+    if (worldDirty_) return;
+    worldDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -38,10 +38,10 @@ void GlRenderer::Impl::RenderUi() {
     uiIndices.clear();
     for (const UiGraphic& g : uiGraphics) {
         if (g.color.a <= 0) continue;  // faded out (rich-text colours fade with it)
-        if (auto* image = dynamic_cast<const Image*>(g.graphic))
-            EmitImage(*image, g);
-        else if (auto* text = dynamic_cast<const Text*>(g.graphic))
-            EmitText(*text, g);
+        if (g.graphic->uiRole() == Component::UiRole::Image)
+            EmitImage(*static_cast<const Image*>(g.graphic), g);
+        else if (g.graphic->uiRole() == Component::UiRole::Text)
+            EmitText(*static_cast<const Text*>(g.graphic), g);
     }
     if (uiCmds.empty()) return;
     uiStream.Upload(uiVertices.data(), uiVertices.size() * sizeof(QuadVertex), uiIndices);

@@ -86,7 +86,11 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     TriggerPairFilter filter;
 
-    std::vector<ColliderBody*> bodies;  // registered, owned
+    std::vector<std::unique_ptr<ColliderBody>> bodies;  // registered; a collider points at its own
+    // Registered but not yet in the broadphase: a collider joins where it stands at the next
+    // step or query, so that a level's volumes go in where the loader placed them, not where
+    // their models were built (the origin) to be moved later.
+    std::vector<ColliderBody*> pending;
     std::vector<PairKey> entered;       // sorted
     std::vector<PairKey> touching;      // this step's, sorted; swapped with `entered`
     std::vector<TriggerEvent> events;

@@ -279,6 +279,7 @@ CollisionFlags CharacterMotion::Move(const Vec3& motion) {
         t.SetPosition(start + motion);
     } else {
         PhysicsWorld& world = *world_;
+        world.JoinPending();          // what was enabled since the last step is in the way too
         world.PushPlacement(*body_);  // picks up teleports and reshapes since the last step
         const Vec3 origin = worldCenter();
         const float radius = worldRadius();

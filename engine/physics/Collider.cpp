@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -26,7 +27,8 @@ void Collider::SetTriggerFlag(bool trigger) {
 }
 
 void Collider::ShapeChanged() {
-    if (world_ && body_) world_->PushPlacement(*body_);
+    // A collider still waiting to join takes its shape with it when it joins.
+    if (world_ && body_ && body_->pushed) world_->PushPlacement(*body_);
 }
 
 // ---- BoxCollider --------------------------------------------------------------------------

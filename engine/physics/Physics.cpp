@@ -59,6 +59,7 @@ private:
 bool BoxQuery(PhysicsWorld& world, PhysicsWorld::Impl& im, const Vec3& center, const Vec3& halfExtents,
               const Quat& orientation, std::uint32_t layerMask, QueryTriggerInteraction triggers,
               std::vector<Collider*>* out) {
+    world.JoinPending();
     if (im.autoSync) world.SyncTransforms();
     Vec3 he = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
     btBoxShape shape(ToBt(he));  // keeps a margin small against the box itself
@@ -147,6 +148,7 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     PhysicsWorld* world = PhysicsWorld::Find();
     if (!world) return false;
     PhysicsWorld::Impl& im = *world->impl_;
+    world->JoinPending();
     if (im.autoSync) world->SyncTransforms();
     if (im.bodies.empty()) return false;
     float length = glm::length(direction);

@@ -106,10 +106,20 @@ void PhysicsWorld::PushPlacement(ColliderBody& body) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (ColliderBody* body : impl_->bodies) {
+    for (auto& body : impl_->bodies) {
         const Mat4& now = body->owner->transform().localToWorldMatrix();
         if (!body->pushed || now != body->pushedMatrix) PushPlacement(*body);
     }
+    impl_->pending.clear();  // every body is in the broadphase now
+}
+
+void PhysicsWorld::JoinPending() {
+    Impl& im = *impl_;
+    if (im.pending.empty()) return;
+    // Index loop over a list that only this function shrinks.
+    for (size_t i = 0; i < im.pending.size(); ++i)
+        if (!im.pending[i]->pushed) PushPlacement(*im.pending[i]);
+    im.pending.clear();
 }
 
 // ---- registration -------------------------------------------------------------------------
@@ -117,11 +127,10 @@ void PhysicsWorld::SyncTransforms() {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (ColliderBody* body : impl_->bodies) {
-        impl_->world.removeCollisionObject(&body->object);
+    for (auto& body : impl_->bodies) {
+        if (body->object.getBroadphaseHandle()) impl_->world.removeCollisionObject(&body->object);
         body->owner->world_ = nullptr;
         body->owner->body_ = nullptr;
-        delete body;
     }
     impl_->bodies.clear();
 }
@@ -138,7 +147,8 @@ PhysicsWorld* PhysicsWorld::Find() {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.body_) return;
-    auto* body = new ColliderBody();
+    auto owned = std::make_unique<ColliderBody>();
+    ColliderBody* body = owned.get();
     body->owner = &collider;
     body->serial = impl_->nextSerial++;
     body->trigger = collider.trigger_;
@@ -153,14 +163,14 @@ void PhysicsWorld::Register(Collider& collider) {
     body->object.setCollisionShape(body->shape.get());
     body->object.setUserPointer(body);
     body->slot = impl_->bodies.size();
-    impl_->bodies.push_back(body);
+    impl_->bodies.push_back(std::move(owned));
     collider.world_ = this;
     collider.body_ = body;
     // Qualification is read before the body enters the broadphase so that the first pairing
     // already sees it; a character also changes it for its object's other colliders.
     GameObject& object = collider.gameObject();
     body->qualifies = ObjectQualifies(object);
-    PushPlacement(*body);
+    impl_->pending.push_back(body);
     if (body->kind == ColliderBody::Kind::Capsule) RefreshObject(object);
 }
 
@@ -168,19 +178,20 @@ void PhysicsWorld::Unregister(Collider& collider, bool refreshObject) {
     ColliderBody* body = collider.body_;
     if (!body) return;
     Impl& im = *impl_;
-    im.world.removeCollisionObject(&body->object);
+    if (body->object.getBroadphaseHandle()) im.world.removeCollisionObject(&body->object);
+    std::erase(im.pending, body);
     std::erase_if(im.entered, [body](const PairKey& k) { return k.lo == body || k.hi == body; });
     if (im.dispatching)
         for (TriggerEvent& e : im.events)
             if (e.a == &collider || e.b == &collider) e.a = e.b = nullptr;
-    ColliderBody* last = im.bodies.back();
-    im.bodies[body->slot] = last;
-    last->slot = body->slot;
-    im.bodies.pop_back();
+    const bool wasCharacter = body->kind == ColliderBody::Kind::Capsule;
     collider.world_ = nullptr;
     collider.body_ = nullptr;
-    bool wasCharacter = body->kind == ColliderBody::Kind::Capsule;
-    delete body;
+    // The last body takes this one's slot; the body itself goes with its unique_ptr.
+    const std::size_t slot = body->slot;
+    std::swap(im.bodies[slot], im.bodies.back());
+    im.bodies[slot]->slot = slot;
+    im.bodies.pop_back();
     if (wasCharacter && refreshObject) RefreshObject(collider.gameObject());
 }
 
@@ -201,6 +212,7 @@ void PhysicsWorld::RefreshObject(GameObject& object) {
         auto* c = dynamic_cast<Collider*>(owned.get());
         if (!c || !c->body_ || c->body_->qualifies == qualifies) continue;
         c->body_->qualifies = qualifies;
+        if (!c->body_->object.getBroadphaseHandle()) continue;  // joins with the new flag
         // A new proxy is paired again through the filter; the entered set is ours and keeps
         // the pairs that still touch.
         impl_->world.refreshBroadphaseProxy(&c->body_->object);
@@ -212,6 +224,7 @@ void PhysicsWorld::RefreshFilter(Collider& collider) {
     ColliderBody* body = collider.body_;
     if (!body) return;
     body->trigger = collider.trigger_;
+    if (!body->object.getBroadphaseHandle()) return;  // joins with the new flag
     impl_->world.refreshBroadphaseProxy(&body->object);
     impl_->world.updateSingleAabb(&body->object);
 }

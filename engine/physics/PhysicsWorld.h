@@ -50,8 +50,12 @@ public:
     void OnFixedStep() override;
     void OnObjectDestroyed(GameObject& object) override;
 
-    // Pushes every moved transform to the collision world.
+    // Pushes every moved transform to the collision world (colliders enabled since the last
+    // step join it here, where they stand now).
     void SyncTransforms();
+    // Only the colliders enabled since the last step join, where they stand now; every query
+    // does this first, so a collider is found from the moment it is enabled.
+    void JoinPending();
 
     // Counts, for diagnostics and tests.
     std::size_t colliderCount() const;

@@ -6,6 +6,7 @@
 // separated, relative, UTF-8. A name that could reach outside the root or the registries is
 // treated as missing everywhere, so names read from data files need no checks of their own.
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,27 +42,33 @@ public:
 
     // Unsafe names and null assets are refused (and logged): they could never be found.
     void Register(std::string_view path, std::shared_ptr<T> asset) {
-        if (!detail::IsSafeResourceName(path)) {
-            detail::LogRegistryRejected(kind_, path, "unsafe name");
-            return;
-        }
-        if (!asset) {
+        if (!asset && detail::IsSafeResourceName(path)) {
             detail::LogRegistryRejected(kind_, path, "null asset");
             return;
         }
-        auto it = assets_.find(path);
-        if (it != assets_.end()) {
-            detail::LogRegistryReplaced(kind_, path);
-            it->second = std::move(asset);
-        } else {
-            assets_.emplace(std::string(path), std::move(asset));
+        Store(path, Entry{std::move(asset), {}});
+    }
+    // An asset being made elsewhere (a worker thread): the first Find waits until it is made
+    // and rethrows what the making threw.
+    void RegisterLater(std::string_view path, std::shared_future<std::shared_ptr<T>> later) {
+        if (!later.valid() && detail::IsSafeResourceName(path)) {
+            detail::LogRegistryRejected(kind_, path, "null asset");
+            return;
         }
+        Store(path, Entry{nullptr, std::move(later)});
     }
 
     // Null when missing or unsafe.
     std::shared_ptr<T> Find(std::string_view path) const {
         auto it = assets_.find(path);
-        return it == assets_.end() ? nullptr : it->second;
+        if (it == assets_.end()) return nullptr;
+        Entry& e = it->second;
+        if (!e.asset && e.later.valid()) {
+            auto later = std::move(e.later);
+            e.later = {};
+            e.asset = later.get();
+        }
+        return e.asset;
     }
     bool Contains(std::string_view path) const { return assets_.find(path) != assets_.end(); }
     // Every registered path, sorted (content validation walks these).
@@ -75,10 +82,28 @@ public:
     const std::string& kind() const { return kind_; }
 
 private:
+    struct Entry {
+        std::shared_ptr<T> asset;
+        std::shared_future<std::shared_ptr<T>> later;  // until the first Find
+    };
+    void Store(std::string_view path, Entry entry) {
+        if (!detail::IsSafeResourceName(path)) {
+            detail::LogRegistryRejected(kind_, path, "unsafe name");
+            return;
+        }
+        auto it = assets_.find(path);
+        if (it != assets_.end()) {
+            detail::LogRegistryReplaced(kind_, path);
+            it->second = std::move(entry);
+        } else {
+            assets_.emplace(std::string(path), std::move(entry));
+        }
+    }
+
     std::string kind_;
     // Sorted, and searchable by string_view without a copy. An unsafe name is never stored,
-    // so looking one up simply misses.
-    std::map<std::string, std::shared_ptr<T>, std::less<>> assets_;
+    // so looking one up simply misses. Mutable: Find settles an asset made later.
+    mutable std::map<std::string, Entry, std::less<>> assets_;
 };
 
 class Resources {

@@ -21,6 +21,7 @@ enum class RenderMode { ScreenSpaceOverlay };
 class Canvas : public Component {
 public:
     COMPONENT_CLONE(Canvas)
+    Canvas() { SetUiRole(UiRole::Canvas); }
     ~Canvas() override;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

@@ -5,15 +5,17 @@ namespace engine {
 void ApplyGroups(const GameObject& go, GroupState& state) {
     bool any = false;
     for (auto& c : go.components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->alive() || !g->enabled()) continue;
+        if (c->uiRole() != Component::UiRole::CanvasGroup) continue;
+        auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (!g->alive() || !g->enabled()) continue;
         if (g->ignoreParentGroups) state = GroupState{};
         any = true;
     }
     if (!any) return;
     for (auto& c : go.components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->alive() || !g->enabled()) continue;
+        if (c->uiRole() != Component::UiRole::CanvasGroup) continue;
+        auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (!g->alive() || !g->enabled()) continue;
         state.alpha *= g->alpha;
         state.interactable = state.interactable && g->interactable;
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;

@@ -13,6 +13,7 @@ namespace engine {
 class CanvasGroup : public Component {
 public:
     COMPONENT_CLONE(CanvasGroup)
+    CanvasGroup() { SetUiRole(UiRole::CanvasGroup); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

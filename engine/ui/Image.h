@@ -11,6 +11,7 @@ namespace engine {
 class Image : public Graphic {
 public:
     COMPONENT_CLONE(Image)
+    Image() { SetUiRole(UiRole::Image); }
     enum class Type { Simple, Sliced, Tiled, Filled };
     // fillOrigin by method — Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.

@@ -42,6 +42,7 @@ struct Rect {
 class RectTransform : public Component {
 public:
     COMPONENT_CLONE(RectTransform)
+    RectTransform() { SetUiRole(UiRole::RectTransform); }
     enum class Axis { Horizontal, Vertical };
 
     Vec2 anchorMin() const { return anchorMin_; }

@@ -22,6 +22,7 @@ enum class VerticalWrapMode { Truncate, Overflow };
 class Text : public Graphic {
 public:
     COMPONENT_CLONE(Text)
+    Text() { SetUiRole(UiRole::Text); }
     std::string text;
     int fontSize = 48;
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -59,8 +59,8 @@ private:
         Canvas* canvas = nullptr;
         RectTransform* rt = nullptr;
         for (auto& c : go.components()) {
-            if (!canvas) canvas = dynamic_cast<Canvas*>(c.get());
-            if (!rt) rt = dynamic_cast<RectTransform*>(c.get());
+            if (!canvas && c->uiRole() == Component::UiRole::Canvas) canvas = static_cast<Canvas*>(c.get());
+            if (!rt && c->uiRole() == Component::UiRole::RectTransform) rt = static_cast<RectTransform*>(c.get());
         }
         if (canvas && !root) {
             if (!canvas->enabled()) return;  // a switched-off canvas hides its part
@@ -83,8 +83,9 @@ private:
         if (placed) {
             const Mat4* m = nullptr;
             for (auto& c : go.components()) {
-                auto* g = dynamic_cast<const Graphic*>(c.get());
-                if (!g || !g->enabled() || !g->alive()) continue;
+                if (!c->isGraphic()) continue;
+                auto* g = static_cast<const Graphic*>(c.get());
+                if (!g->enabled() || !g->alive()) continue;
                 if (!m) m = &t.localToWorldMatrix();
                 UiGraphic& e = out_.emplace_back();
                 e.graphic = g;
@@ -113,7 +114,8 @@ private:
 
 bool IsRoot(const Canvas& c) {
     for (const Transform* p = c.transform().parent(); p; p = p->parent())
-        if (p->gameObject().GetComponent<Canvas>()) return false;
+        for (auto& comp : p->gameObject().components())
+            if (comp->uiRole() == Component::UiRole::Canvas && !comp->destroyPending()) return false;
     return true;
 }
 

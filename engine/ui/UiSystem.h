@@ -16,7 +16,7 @@ class Selectable;
 
 // One graphic as it is to be drawn this frame.
 struct UiGraphic {
-    const Graphic* graphic = nullptr;  // an Image or a Text (dynamic_cast to tell)
+    const Graphic* graphic = nullptr;  // an Image or a Text (its uiRole tells which)
     const Canvas* canvas = nullptr;    // the canvas whose sortingOrder places it
     int sortingOrder = 0;
     Color color;                       // colour × tint, alpha × the CanvasGroups above

@@ -5,10 +5,11 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Canvas.h"  // CanvasScaler
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,10 +29,6 @@ engine::GameObject& Child(engine::GameObject& button, const char* name) {
     engine::Transform* child = button.transform().Find(name);
     if (!child) throw std::runtime_error("build button: " + button.name() + " has no child \"" + name + "\"");
     return child->gameObject();
-}
-
-void SelectionHaptic() {
-    if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
 }
 
 bool InHeavenScene() { return engine::Engine::Get().activeScene().name() == BuildScenePanel::kHeavenScene; }
@@ -108,7 +105,7 @@ void BuildButtonItem::FollowAnchor() {
 
 void BuildButtonItem::SelectButton() {
     if (buttonType == kCoinButton) StartBuild(buildIndex.buildSceneUpgradeData.upgradeCost);
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 void BuildButtonItem::StartBuild(int coinCount) {
@@ -116,7 +113,11 @@ void BuildButtonItem::StartBuild(int coinCount) {
     engine::PlayerPrefs::SetInt(BuildScenePanel::kXSYDIndexKey,
                                 engine::PlayerPrefs::GetInt(BuildScenePanel::kXSYDIndexKey, 1) + 1);
     const bool heaven = loadBuildSceneType == LoadBuildSceneType::Heaven;
-    if (coinCount == 0) {
+    if (coinCount < 0) {
+        // A price of -1 marks an item that is not for sale; paying it would give coins away.
+        engine::Log::Warningf("build button: item ", buildIndex.index, " of group ", buildIndex.key,
+                              " is not for sale (price ", coinCount, "); nothing is built");
+    } else if (coinCount == 0) {
         buildData->BuildUnlock(buildIndex.key, buildIndex.index);
         MsgManager::Invoke(MsgManagerType::RefreshBuildScene, buildIndex);
     } else {

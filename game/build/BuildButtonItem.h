@@ -6,7 +6,8 @@
 //
 // A press of a coin button pays the price from the balance of the place's kind, records the item
 // as built, saves both the coins and the build data at once and tells the scene to drop the new
-// part in. Coins that fall short open the coin-shortage pop-up and change nothing.
+// part in. Coins that fall short open the coin-shortage pop-up and change nothing; so does an
+// item priced -1 (not for sale), without the pop-up.
 #include <cstdint>
 
 #include "engine/core/Component.h"

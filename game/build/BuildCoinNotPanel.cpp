@@ -13,10 +13,6 @@
 namespace game {
 namespace {
 
-void SelectionHaptic() {
-    if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
-}
-
 // The native ad frame lives in the ads manager's own layout; without one there is no frame.
 QZAdsManager* AdsWithNativeFrame() {
     if (!QZAdsManager::HasInstance()) return nullptr;
@@ -49,13 +45,13 @@ void BuildCoinNotPanel::Hide() {
 
 void BuildCoinNotPanel::CloseButton() {
     UIManager::Instance().CloseUI(PanelName::BuildCoinNotPanel);
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 void BuildCoinNotPanel::GoGameSceneButton() {
     UIManager::Instance().CloseUI(PanelName::BuildCoinNotPanel);
     SceneLevelManager::Loading(GameDataModel::LoadSceneName());
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 }  // namespace game

@@ -21,13 +21,20 @@ public:
     engine::Vec3 pos{0, 0, 0};       // ...and on the frame before
     bool isMouseDown = false;
 
+    // Moves the camera of the live build scene to where its track comes closest to `point`
+    // (seen from above), so that something the tutorial points at is on screen.
+    static void ShowPoint(engine::Vec3 point);
+
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
     // Sets the cart's position, kept on its track, and places the camera there.
     void MoveCart(float position);
     bool placed_ = false;
+    static inline engine::Ref<BuildSceneCameraScript> live_;
 };
 
 }  // namespace game

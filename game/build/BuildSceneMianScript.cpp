@@ -18,10 +18,12 @@
 namespace game {
 namespace {
 
-engine::Transform& GroupOf(engine::Transform& root, int key) {
-    if (key < 0 || key >= root.childCount())
-        throw std::out_of_range("build scene: " + root.gameObject().name() + " has no group " + std::to_string(key));
-    return *root.GetChild(key);
+// The group object of `key`; null (and a warning) for a key the scene has no group for, which
+// a player's copy can hold when the shipped data has dropped a group: it is skipped.
+engine::Transform* GroupOf(engine::Transform& root, int key) {
+    if (key >= 0 && key < root.childCount()) return root.GetChild(key);
+    engine::Log::Warningf("build scene: ", root.gameObject().name(), " has no group ", key, "; its items are not shown");
+    return nullptr;
 }
 
 }  // namespace
@@ -74,12 +76,13 @@ void BuildSceneMianScript::RefreshBuildScene() {
     engine::Transform& root = transform();
     if (BuildUpgradeGroups* groups = buildData->LoadBuildSceneData()) {
         for (const auto& [key, items] : *groups) {
-            engine::Transform& group = GroupOf(root, key);
+            engine::Transform* group = GroupOf(root, key);
+            if (!group) continue;
             for (const BuildSceneUpgradeData& item : items)
                 for (const std::string& name : item.upgradeName) {
                     // The content check makes sure every name has its part; a player's copy
                     // that names one the scene does not have only loses that part.
-                    engine::Transform* part = group.Find(name);
+                    engine::Transform* part = group->Find(name);
                     if (!part) {
                         engine::Log::Warningf("build scene: group ", key, " has no part \"", name, "\"");
                         continue;
@@ -94,9 +97,9 @@ void BuildSceneMianScript::RefreshBuildScene() {
 void BuildSceneMianScript::RefreshBuildScene(const std::any& obj) {
     const auto* built = std::any_cast<BuildButtonItem::BuildIndex>(&obj);
     if (!built) throw std::invalid_argument("build scene: RefreshBuildScene expects the index of a built item");
-    engine::Transform& group = GroupOf(transform(), built->key);
+    engine::Transform* group = GroupOf(transform(), built->key);
     for (const std::string& name : built->buildSceneUpgradeData.upgradeName) {
-        engine::Transform* part = group.Find(name);
+        engine::Transform* part = group ? group->Find(name) : nullptr;
         if (!part) continue;
         const engine::Vec3 end = part->position();
         part->SetPosition(end + engine::Vec3(0, kDropHeight, 0));

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/build/BuildButtonItem.h"
 #include "game/build/BuildDataModel.h"
+#include "game/build/BuildSceneCameraScript.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/SceneLevelManager.h"
@@ -22,10 +23,6 @@
 
 namespace game {
 namespace {
-
-void SelectionHaptic() {
-    if (VibrateClassScript* haptics = VibrateClassScript::GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
-}
 
 engine::GameObject* FindChild(engine::GameObject& go, const char* name) {
     engine::Transform* child = go.transform().Find(name);
@@ -86,8 +83,8 @@ void BuildScenePanel::BuildLoadButton(const std::any& obj) {
     if (key != -1) {
         BuildButtonItem* first = MakeButton(key, index, BuildButtonItem::kCoinButton);
         const int step = XSYD_Index();
-        if (step == 1 && isHeavenScene) HintOnButton(*first, kHeavenHint);
-        if (step == 3 && !isHeavenScene) HintOnButton(*first, kHellHint);
+        if (first && step == 1 && isHeavenScene) HintOnButton(*first, kHeavenHint);
+        if (first && step == 3 && !isHeavenScene) HintOnButton(*first, kHellHint);
     }
     buildData->GetTowKey(key, index, level);
     if (key != -1) MakeButton(key, index, BuildButtonItem::kCoinButton);
@@ -105,8 +102,11 @@ BuildButtonItem* BuildScenePanel::MakeButton(int key, int index, int buttonType)
     auto group = groups ? groups->find(key) : BuildUpgradeGroups::iterator{};
     if (!groups || group == groups->end() || index < 0 || static_cast<size_t>(index) >= group->second.size())
         throw std::out_of_range("build panel: no item " + std::to_string(index) + " in group " + std::to_string(key));
-    if (key < 0 || key >= trans->childCount() || trans->GetChild(key)->childCount() == 0)
-        throw std::runtime_error("build panel: the build scene has no anchor for group " + std::to_string(key));
+    if (key < 0 || key >= trans->childCount() || trans->GetChild(key)->childCount() == 0) {
+        // A group the player's copy has and the scene does not: no button to float over it.
+        engine::Log::Warningf("build panel: the build scene has no anchor for group ", key, "; no button for it");
+        return nullptr;
+    }
     const engine::Vec3 anchor = trans->GetChild(key)->GetChild(0)->position();
 
     engine::GameObject& model = buttonType == BuildButtonItem::kLockButton ? *lockBuildButton : *coinBuildButton;
@@ -121,6 +121,8 @@ BuildButtonItem* BuildScenePanel::MakeButton(int key, int index, int buttonType)
 }
 
 void BuildScenePanel::HintOnButton(BuildButtonItem& button, const char* hint) {
+    // The veil takes every drag, so the button the hint points at is brought on screen.
+    BuildSceneCameraScript::ShowPoint(button.position);
     Highlight(button.gameObject());
     XSYD->SetActive(true);
     if (engine::GameObject* pointer = FindChild(button.gameObject(), "XSYD Image")) pointer->SetActive(true);
@@ -180,7 +182,7 @@ void BuildScenePanel::ToHELL_Button() {
         SetXSYD_Index(XSYD_Index() + 1);
     }
     SceneLevelManager::Loading(kHellScene);
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 void BuildScenePanel::HomeButton() {
@@ -189,12 +191,12 @@ void BuildScenePanel::HomeButton() {
         SetXSYD_Index(XSYD_Index() + 1);
     }
     SceneLevelManager::Loading(GameDataModel::LoadSceneName());
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 void BuildScenePanel::ToHEAVEN_Button() {
     SceneLevelManager::Loading(kHeavenScene);
-    SelectionHaptic();
+    VibrateClassScript::Selection();
 }
 
 }  // namespace game

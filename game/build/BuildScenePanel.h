@@ -83,6 +83,7 @@ protected:
 
 private:
     void ClearButtons();
+    // Null when the scene has no anchor for the group.
     BuildButtonItem* MakeButton(int key, int index, int buttonType);
     void HintOnButton(BuildButtonItem& button, const char* hint);
     void HighlightControl(engine::Button& control, engine::Ref<engine::GameObject>& pointer);

@@ -18,6 +18,10 @@ public:
     bool isVibrate = false;
 
     void Haptic(engine::HapticType type);
+    // The selection haptic of a button press, through the live script (none without one).
+    static void Selection() {
+        if (VibrateClassScript* haptics = GetInstancee()) haptics->Haptic(engine::HapticType::Selection);
+    }
 
     static void ResetStatics() { _instance.Reset(); }
     static inline const engine::ForgetAtReset forgetStatics_{&ResetStatics};

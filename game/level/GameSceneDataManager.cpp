@@ -93,110 +93,178 @@ TerminalPointBase* GameSceneDataManager::terminalPoint() const {
     return end ? end->gameObject().GetComponent<TerminalPointBase>() : nullptr;
 }
 
-void GameSceneDataManager::Read(const std::string& fileName, int wingID) {
-    using RT = ResourcesType;
-    fileName_ = fileName;
+// ---- the build, one step per kind of record ---------------------------------------------
 
-    // 1. The record, parsed once per run.
-    gsData = AllGameSceneData::GetData(fileName);
+namespace {
+
+using RT = ResourcesType;
+
+// The one place a step's error texts are made: what a model lacks, named by its resource.
+LevelBuildError Lacks(RT type, const std::string& model, const std::string& what) {
+    const std::string resource = std::string(FolderName(type)) + "/" + model;
+    return LevelBuildError(resource, "model \"" + resource + "\" " + what);
+}
+
+// A new copy of a level model, marked with the model it was built from.
+engine::GameObject& Build(RT type, const std::string& model, LevelPiece** mark = nullptr) {
+    engine::GameObject* object = GameSceneDataManager::InstantiateObject(type, model);
+    LevelPiece& piece = Mark(*object, model);
+    if (mark) *mark = &piece;
+    return *object;
+}
+
+// The script a model must carry for its step (on the object, or below it when `below`).
+template <class C> C& Require(engine::GameObject& object, RT type, const std::string& model, bool below = false) {
+    C* c = object.GetComponent<C>();
+    if (!c && below) c = object.GetComponentInChildren<C>(true);
+    if (!c) throw Lacks(type, model, "has no " + ModelManager::TypeName<C>());
+    return *c;
+}
+
+// The step shape most records have: one copy of a model per record, placed, filed under the
+// group; `kind` (optional) notes the record's variant on the mark for Capture.
+template <class Record, class ModelOf, class PlacementOf, class KindOf>
+void PlaceEach(const std::vector<Record>& records, engine::Transform& group, RT type, ModelOf modelOf,
+               PlacementOf placementOf, KindOf kindOf) {
+    for (const Record& record : records) {
+        LevelPiece* mark = nullptr;
+        engine::GameObject& object = Build(type, modelOf(record), &mark);
+        mark->kind = kindOf(record);
+        Place(object, placementOf(record), group);
+    }
+}
+template <class Record, class PlacementOf>
+void PlaceEach(const std::vector<Record>& records, engine::Transform& group, RT type, const std::string& model,
+               PlacementOf placementOf) {
+    PlaceEach(records, group, type, [&](const Record&) { return model; }, placementOf, [](const Record&) { return 0; });
+}
+const TransformData& Itself(const TransformData& t) { return t; }
+template <class R> const TransformData& OwnPlacement(const R& r) { return r.transformData; }
+
+}  // namespace
+
+void GameSceneDataManager::Read(const std::string& fileName, int wingID) {
+    fileName_ = fileName;
+    gsData = AllGameSceneData::GetData(fileName);  // parsed once per run
     const GameSceneData& data = *gsData;
 
-    // 2. The frame.
+    BuildFrame();
+    endGameData = *AllGameSceneData::GetEndData();  // the end-wing sets; a level may have none
+    BuildRoads(data);
+    BuildEnd(data, fileName);
+    CreateWings(wingID);
+    PlaceEach(data.floorDatas, Group("Floor"), RT::Floors, [](const FloorData& f) { return f.name; },
+              OwnPlacement<FloorData>, [](const FloorData&) { return 0; });
+    BuildTakeOffs(data);
+    BuildTurns(data);
+    PlaceEach(data.flagGames, Group("Flag"), RT::ElseFolder, "Flag", Itself);
+    BuildMoveClouds(data);
+    Configure<CloudController>(data.upCloudDatas, Group("UpCloud"), "UpCloud",
+                               [](CloudController& c, const UpCloudData& d) { c.SetData(d); });
+    BuildPools(data);
+    PlaceEach(data.poolTriggerDatas, Group("PoolTrigger"), RT::ElseFolder,
+              [](const PoolTriggerData& t) { return std::string(EnumName(t.poolTriggerType)); }, OwnPlacement<PoolTriggerData>,
+              [](const PoolTriggerData& t) { return static_cast<int>(t.poolTriggerType); });
+    Configure<DoorBase>(data.doorBaseDatas, Group("Door"), "Door",  // the pair places itself and its rewards
+                        [](DoorBase& pair, const DoorBaseData& d) { pair.SetDoorBaseData(d); });
+    PlaceEach(data.bridgeDatas, Group("Bridge"), RT::ElseFolder, "Bridge", Itself);
+    BuildFigures(data);
+    PlaceEach(data.arcadeGames, Group("ArcadeGame"), RT::ElseFolder, "ArcadeGame", Itself);
+    PlaceEach(data.giftBoxs, Group("GiftBox"), RT::ElseFolder,
+              [](const GiftBoxData& b) { return std::string(EnumName(b.giftBoxState)); }, OwnPlacement<GiftBoxData>,
+              [](const GiftBoxData& b) { return static_cast<int>(b.giftBoxState); });
+    data.floor.GetTransfor(Group("GameOverTrigger"));  // the game-over volume under the road
+}
+
+template <class C, class Record, class Apply>
+void GameSceneDataManager::Configure(const std::vector<Record>& records, engine::Transform& group, const char* model,
+                                     Apply apply) {
+    for (const Record& record : records) {
+        engine::GameObject& object = Build(RT::ElseFolder, model);
+        apply(Require<C>(object, RT::ElseFolder, model), record);
+        object.transform().SetParent(&group, true);
+    }
+}
+
+void GameSceneDataManager::BuildFrame() {
     engine::GameObject* frame = InstantiateObject(RT::ElseFolder, kFrameModel);
     frame->SetName(kFrameModel);
     sdBase = &frame->transform();
+}
 
-    // 3. The end-wing sets, parsed once per run; a level may have none.
-    endGameData = *AllGameSceneData::GetEndData();
-
-    // 4. Road pieces: each material is loaded once and shared by every piece that names it.
+// Road pieces: each material is loaded once and shared by every piece that names it.
+void GameSceneDataManager::BuildRoads(const GameSceneData& data) {
     engine::Transform& roads = Group("Roads");
     for (const RoadData& road : data.roadDatas) {
-        engine::GameObject* piece = InstantiateObject(RT::Roads, road.name);
-        auto* renderer = piece->GetComponent<engine::MeshRenderer>();
-        if (!renderer)
-            throw LevelBuildError("Roads/" + road.name, "road model \"Roads/" + road.name + "\" has no mesh renderer");
+        LevelPiece* mark = nullptr;
+        engine::GameObject& piece = Build(RT::Roads, road.name, &mark);
+        auto& renderer = Require<engine::MeshRenderer>(piece, RT::Roads, road.name);
         std::vector<std::shared_ptr<engine::Material>> materials;
         materials.reserve(road.roatMaterial.size());
         for (const std::string& name : road.roatMaterial) materials.push_back(LoadObject<engine::Material>(RT::Materials, name));
-        renderer->sharedMaterials = std::move(materials);
-        LevelPiece& mark = Mark(*piece, road.name);
-        mark.materials = road.roatMaterial;
-        Place(*piece, road.transformData, roads);
+        renderer.sharedMaterials = std::move(materials);
+        mark->materials = road.roatMaterial;
+        Place(piece, road.transformData, roads);
         if (road.isAddBoxCollider) {
-            auto* box = piece->AddComponent<engine::BoxCollider>();
+            auto* box = piece.AddComponent<engine::BoxCollider>();
             road.colliderSize.GetBoxCollider(*box);
-            mark.addedBox = box;
+            mark->addedBox = box;
         }
     }
+}
 
-    // 5. The holder of the end wings.
+// The holder of the end wings, then the end of the level with its terminal point on "end".
+void GameSceneDataManager::BuildEnd(const GameSceneData& data, const std::string& fileName) {
     if (end_wingBase) engine::Destroy(&end_wingBase->gameObject());
     engine::GameObject* holder = engine::GameObject::Create(kEndHolderName);
     holder->transform().SetParent(sdBase.get(), true);
     end_wingBase = &holder->transform();
 
-    // 6. The end of the level, with its terminal point on "end".
-    engine::GameObject* end = InstantiateObject(RT::ElseFolder, EndObjectModel(fileName));
+    const std::string model = EndObjectModel(fileName);
+    engine::GameObject* end = InstantiateObject(RT::ElseFolder, model);
     data.endGameObject.GetTransfor(end->transform());
     end->SetName(kEndModel);
     end->transform().SetParent(sdBase.get(), true);
     end_GameObject = &end->transform();
     TerminalPointBase* terminal = terminalPoint();
-    if (!terminal)
-        throw LevelBuildError(std::string(kEndModel) + "/end",
-                              std::string("end model \"") + kEndModel + "\" has no terminal point on its child \"end\"");
-    terminal->wingsObject = holder;
-
-    // 7. Wings.
-    CreateWings(wingID);
-
-    // 8. Floors.
-    engine::Transform& floors = Group("Floor");
-    for (const FloorData& floor : data.floorDatas) {
-        engine::GameObject* piece = InstantiateObject(RT::Floors, floor.name);
-        Mark(*piece, floor.name);
-        Place(*piece, floor.transformData, floors);
+    if (!terminal) {
+        LevelBuildError e = Lacks(RT::ElseFolder, model, "has no terminal point on its child \"end\"");
+        throw LevelBuildError(std::string(kEndModel) + "/end", e.what());
     }
+    terminal->wingsObject = holder;
+}
 
-    // 9. Take-off triggers: the trigger, and its first child the volume.
+// Take-off triggers: the trigger, and its first child the volume.
+void GameSceneDataManager::BuildTakeOffs(const GameSceneData& data) {
     engine::Transform& jumps = Group("JumpTrigger");
     for (const JumpTriggerData& jump : data.jumpTriggerDatas) {
-        engine::GameObject* trigger = InstantiateObject(RT::ElseFolder, "JumpTrigger");
-        auto* takeOff = trigger->GetComponent<TakeOff>();
-        if (!takeOff || trigger->transform().childCount() == 0)
-            throw LevelBuildError("ElseFolder/JumpTrigger", "model \"ElseFolder/JumpTrigger\" needs a TakeOff and a volume child");
-        Mark(*trigger, "JumpTrigger");
-        jump.transformData.GetTransfor(trigger->transform());
-        jump.szieTransform.GetTransfor(*trigger->transform().GetChild(0));
-        trigger->transform().SetParent(&jumps, true);
-        takeOff->moveState = jump.moveState;
+        engine::GameObject& trigger = Build(RT::ElseFolder, "JumpTrigger");
+        auto& takeOff = Require<TakeOff>(trigger, RT::ElseFolder, "JumpTrigger");
+        if (trigger.transform().childCount() == 0) throw Lacks(RT::ElseFolder, "JumpTrigger", "has no volume child");
+        jump.transformData.GetTransfor(trigger.transform());
+        jump.szieTransform.GetTransfor(*trigger.transform().GetChild(0));
+        trigger.transform().SetParent(&jumps, true);
+        takeOff.moveState = jump.moveState;
     }
+}
 
-    // 10. Turn triggers, each with the origin of the road after it.
+// Turn triggers, each with the origin of the road after it.
+void GameSceneDataManager::BuildTurns(const GameSceneData& data) {
     engine::Transform& turns = Group("TurnTrigger");
     for (const TurnTriggerData& turn : data.turnTriggerDatas) {
-        engine::GameObject* trigger = InstantiateObject(RT::ElseFolder, "TurnTrigger");
-        auto* corner = trigger->GetComponent<TurnACorner>();
-        if (!corner) throw LevelBuildError("ElseFolder/TurnTrigger", "model \"ElseFolder/TurnTrigger\" has no TurnACorner");
-        Mark(*trigger, "TurnTrigger");
-        corner->turningDirection = turn.turningDirection;
+        engine::GameObject& trigger = Build(RT::ElseFolder, "TurnTrigger");
+        auto& corner = Require<TurnACorner>(trigger, RT::ElseFolder, "TurnTrigger");
+        corner.turningDirection = turn.turningDirection;
         engine::GameObject* origin = engine::GameObject::Create("NextRoadOrigin");
-        corner->nextRoadOrigin = &origin->transform();
-        corner->isEndTurnACorner = turn.isEndTurnACorner;
-        Place(*trigger, turn.transformData, turns);
+        corner.nextRoadOrigin = &origin->transform();
+        corner.isEndTurnACorner = turn.isEndTurnACorner;
+        Place(trigger, turn.transformData, turns);
         Place(*origin, turn.nextRoadTransformData, turns);
     }
+}
 
-    // 11. Flags.
-    engine::Transform& flags = Group("Flag");
-    for (const TransformData& flag : data.flagGames) {
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, "Flag");
-        Mark(*object, "Flag");
-        Place(*object, flag, flags);
-    }
-
-    // 12. Drifting clouds. One level swaps in a second effect from its fourth cloud on.
+// Drifting clouds. One level swaps in a second effect from its fourth cloud on.
+void GameSceneDataManager::BuildMoveClouds(const GameSceneData& data) {
     engine::Transform& moveClouds = Group("MoveCloud");
     const bool video3 = ModelManager::GetModel<GameDataModel>() &&
                         ModelManager::GetModel<GameDataModel>()->GetSceneName() == kVideo3Level;
@@ -204,106 +272,44 @@ void GameSceneDataManager::Read(const std::string& fileName, int wingID) {
     for (size_t i = 0; i < data.moveCloudDatas.size(); ++i) {
         const MoveCloudData& cloud = data.moveCloudDatas[i];
         const std::string model = (i >= 3 && video3) ? "MoveCloudFX 1" : "MoveCloudFX";
-        engine::GameObject* fx = InstantiateObject(RT::FX, model);
-        auto* effect = fx->GetComponent<engine::ParticleEffect>();
-        if (!effect) effect = fx->GetComponentInChildren<engine::ParticleEffect>(true);
-        if (!effect) throw LevelBuildError("FX/" + model, "effect \"FX/" + model + "\" has no particle effect");
-        Mark(*fx, model);
-        cloud.transformData.GetTransfor(fx->transform());
-        MoveClouds.emplace_back(effect);
-        cloud.fXShapeData.GetFXShape(*effect);
-        fx->transform().SetParent(&moveClouds, true);
+        engine::GameObject& fx = Build(RT::FX, model);
+        auto& effect = Require<engine::ParticleEffect>(fx, RT::FX, model, true);
+        cloud.transformData.GetTransfor(fx.transform());
+        MoveClouds.emplace_back(&effect);
+        cloud.fXShapeData.GetFXShape(effect);
+        fx.transform().SetParent(&moveClouds, true);
     }
+}
 
-    // 13. Rising clouds.
-    engine::Transform& upClouds = Group("UpCloud");
-    for (const UpCloudData& cloud : data.upCloudDatas) {
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, "UpCloud");
-        auto* controller = object->GetComponent<CloudController>();
-        if (!controller) throw LevelBuildError("ElseFolder/UpCloud", "model \"ElseFolder/UpCloud\" has no CloudController");
-        Mark(*object, "UpCloud");
-        controller->SetData(cloud);
-        object->transform().SetParent(&upClouds, true);
-    }
-
-    // 14. Pools, with their children placed in child order.
+// Pools, with their children placed in child order.
+void GameSceneDataManager::BuildPools(const GameSceneData& data) {
     engine::Transform& pools = Group("Pool");
     for (const PoolData& pool : data.poolDatas) {
         const std::string model(EnumName(pool.poolType));
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, model);
-        if (static_cast<size_t>(object->transform().childCount()) < pool.waterTransformData.size())
-            throw LevelBuildError("ElseFolder/" + model,
-                                  "pool model \"ElseFolder/" + model + "\" has " +
-                                      std::to_string(object->transform().childCount()) + " children, the level places " +
-                                      std::to_string(pool.waterTransformData.size()));
-        LevelPiece& mark = Mark(*object, model);
-        mark.kind = static_cast<int>(pool.poolType);
-        mark.placedChildren = static_cast<int>(pool.waterTransformData.size());
-        Place(*object, pool.transformData, pools);
+        LevelPiece* mark = nullptr;
+        engine::GameObject& object = Build(RT::ElseFolder, model, &mark);
+        const int children = object.transform().childCount();
+        if (static_cast<size_t>(children) < pool.waterTransformData.size())
+            throw Lacks(RT::ElseFolder, model,
+                        "has " + std::to_string(children) + " children, the level places " +
+                            std::to_string(pool.waterTransformData.size()));
+        mark->kind = static_cast<int>(pool.poolType);
+        mark->placedChildren = static_cast<int>(pool.waterTransformData.size());
+        Place(object, pool.transformData, pools);
         for (size_t i = 0; i < pool.waterTransformData.size(); ++i)
-            pool.waterTransformData[i].GetTransfor(*object->transform().GetChild(static_cast<int>(i)));
+            pool.waterTransformData[i].GetTransfor(*object.transform().GetChild(static_cast<int>(i)));
     }
+}
 
-    // 15. Pool triggers.
-    engine::Transform& poolTriggers = Group("PoolTrigger");
-    for (const PoolTriggerData& trigger : data.poolTriggerDatas) {
-        const std::string model(EnumName(trigger.poolTriggerType));
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, model);
-        Mark(*object, model).kind = static_cast<int>(trigger.poolTriggerType);
-        Place(*object, trigger.transformData, poolTriggers);
-    }
-
-    // 16. Choice doors: the pair places itself and its rewards.
-    engine::Transform& doors = Group("Door");
-    for (const DoorBaseData& door : data.doorBaseDatas) {
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, "Door");
-        auto* pair = object->GetComponent<DoorBase>();
-        if (!pair) throw LevelBuildError("ElseFolder/Door", "model \"ElseFolder/Door\" has no DoorBase");
-        Mark(*object, "Door");
-        pair->SetDoorBaseData(door);
-        object->transform().SetParent(&doors, true);
-    }
-
-    // 17. Bridges.
-    engine::Transform& bridges = Group("Bridge");
-    for (const TransformData& bridge : data.bridgeDatas) {
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, "Bridge");
-        Mark(*object, "Bridge");
-        Place(*object, bridge, bridges);
-    }
-
-    // 18. Figures.
+void GameSceneDataManager::BuildFigures(const GameSceneData& data) {
     engine::Transform& figures = Group("DevilRole");
     for (const DevilRoleData& figure : data.devilRoleDatas) {
         const std::string model(EnumName(figure.roleType));
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, model);
-        auto* controller = object->GetComponent<DevilRoleController>();
-        if (!controller)
-            throw LevelBuildError("ElseFolder/" + model, "figure model \"ElseFolder/" + model + "\" has no DevilRoleController");
-        Mark(*object, model);
-        Place(*object, figure.transformData, figures);
-        controller->SetData(figure);
+        engine::GameObject& object = Build(RT::ElseFolder, model);
+        auto& controller = Require<DevilRoleController>(object, RT::ElseFolder, model);
+        Place(object, figure.transformData, figures);
+        controller.SetData(figure);
     }
-
-    // 19. Slot machines.
-    engine::Transform& arcades = Group("ArcadeGame");
-    for (const TransformData& arcade : data.arcadeGames) {
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, "ArcadeGame");
-        Mark(*object, "ArcadeGame");
-        Place(*object, arcade, arcades);
-    }
-
-    // 20. Gift boxes.
-    engine::Transform& boxes = Group("GiftBox");
-    for (const GiftBoxData& box : data.giftBoxs) {
-        const std::string model(EnumName(box.giftBoxState));
-        engine::GameObject* object = InstantiateObject(RT::ElseFolder, model);
-        Mark(*object, model).kind = static_cast<int>(box.giftBoxState);
-        Place(*object, box.transformData, boxes);
-    }
-
-    // 21. The game-over volume under the road.
-    data.floor.GetTransfor(Group("GameOverTrigger"));
 }
 
 engine::GameObject* GameSceneDataManager::PlaceWing(const WingData& data, int wingID, engine::Transform& parent,

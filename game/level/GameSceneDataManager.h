@@ -119,6 +119,18 @@ public:
 private:
     static LevelBuildError Missing(ResourcesType type, const std::string& name);
     engine::Transform& Group(const char* name) const;
+    // The steps of Read that are more than "a copy per record, placed".
+    void BuildFrame();
+    void BuildRoads(const GameSceneData& data);
+    void BuildEnd(const GameSceneData& data, const std::string& fileName);
+    void BuildTakeOffs(const GameSceneData& data);
+    void BuildTurns(const GameSceneData& data);
+    void BuildMoveClouds(const GameSceneData& data);
+    void BuildPools(const GameSceneData& data);
+    void BuildFigures(const GameSceneData& data);
+    // A copy of `model` per record whose script `C` the record configures; it places itself.
+    template <class C, class Record, class Apply>
+    void Configure(const std::vector<Record>& records, engine::Transform& group, const char* model, Apply apply);
     engine::GameObject* PlaceWing(const WingData& data, int wingID, engine::Transform& parent, bool endWing);
 
     std::string fileName_;

@@ -26,7 +26,7 @@
 #include "game/panels/RoleDescriptionPanel.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerController.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 namespace {

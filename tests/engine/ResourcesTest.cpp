@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -229,6 +232,26 @@ TEST(AssetRegistry, UnsafeNamesAndNullAssetsAreRefused) {
 
     EXPECT_TRUE(registry.Paths().empty());
     EXPECT_EQ(cap.Errors().size(), std::size(unsafe) + 1);
+}
+
+// An asset made on another thread is found at once by name, and the first Find waits for it.
+TEST(AssetRegistry, AnAssetMadeLaterIsWaitedForAndAFailedOneRethrows) {
+    AssetRegistry<Asset> registry("asset");
+    std::promise<std::shared_ptr<Asset>> made, failed;
+    registry.RegisterLater("Audio/bgm", made.get_future().share());
+    registry.RegisterLater("Audio/broken", failed.get_future().share());
+    EXPECT_TRUE(registry.Contains("Audio/bgm"));
+    std::thread maker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        made.set_value(std::make_shared<Asset>(Asset{7}));
+        failed.set_exception(std::make_exception_ptr(std::runtime_error("synthesis failed")));
+    });
+    auto found = registry.Find("Audio/bgm");
+    maker.join();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, 7);
+    EXPECT_EQ(registry.Find("Audio/bgm"), found) << "settled once, the same asset every time";
+    EXPECT_THROW(registry.Find("Audio/broken"), std::runtime_error);
 }
 
 TEST(ResourcesPrefabs, RegisteredBuilderIsFoundUnderItsPath) {

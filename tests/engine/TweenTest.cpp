@@ -20,38 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-
-// Counts heap allocations while `gCountAllocations` is set, to prove that advancing tweens is
-// allocation-free once they are made.
-namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<long> gAllocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// Every plain form is replaced (the aligned ones keep their own pair), so that memory from any
-// of them is released by the matching one.
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/probe/AllocationProbe.h"
 
 using namespace engine;
 
@@ -779,11 +748,9 @@ TEST_F(TweenTest, AdvancingPlayingTweensDoesNotAllocate) {
     }
     TweenManager& tweens = eng.tweens();
     for (int i = 0; i < 5; ++i) tweens.Advance(float(kFrame), float(kFrame));  // every tween has started
-    gAllocations = 0;
-    gCountAllocations = true;
+    probe::AllocationScope scope;
     for (int i = 0; i < 120; ++i) tweens.Advance(float(kFrame), float(kFrame));
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(scope.made(), 0);
     EXPECT_GT(ticks, 120 * 10);
     EXPECT_EQ(tweens.ActiveCount(), 40);
 }

@@ -14,7 +14,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/SROptions.h"
 #include "game/services/EventLog.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/MediationAdManager.h"
 #include "game/services/QZAdsManager.h"
 #include "game/services/RemoteConfig.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/ExitDialog.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/NativeAds.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"

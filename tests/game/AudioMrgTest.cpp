@@ -15,7 +15,7 @@
 #include "game/frame/AudioMrg.h"
 #include "game/frame/ButtonSound.h"
 #include "game/frame/VibrateClassScript.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/PublisherSdk.h"
 #include "support/EngineFixture.h"
 

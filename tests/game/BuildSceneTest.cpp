@@ -40,8 +40,8 @@
 #include "game/frame/SceneLevelManager.h"
 #include "game/frame/UIManager.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
-#include "engine/ui/AllocationProbe.h"
+#include "support/FakeServices.h"
+#include "support/probe/AllocationProbe.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -199,6 +199,30 @@ TEST_F(BuildSceneTest, ThePlaceShowsExactlyThePartsTheBuildDataMarksBuilt) {
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 
+TEST_F(BuildSceneTest, APlayersCopyNamingWhatTheSceneLacksLosesOnlyThat) {
+    // A copy can keep a group or a name the shipped data has since dropped.
+    BuildAll(kHeaven);
+    Item(kHeaven, 4, 3).isUnlock = false;
+    Item(kHeaven, 0, 1).upgradeName.push_back("旧的部件");
+    game::BuildSceneUpgradeData extra;
+    extra.upgradeName = {"旧的云"};
+    extra.upgradeLevel = 1;
+    extra.upgradeCost = 10;
+    Groups(kHeaven).insert_or_assign(7, std::vector<game::BuildSceneUpgradeData>{extra});
+    Enter(kHeaven, 20, 1000);
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
+    EXPECT_TRUE(PartOf(0, "左天柱")->gameObject().activeSelf()) << "the rest of that item shows";
+    EXPECT_FALSE(PartOf(4, "金色圣果")->gameObject().activeSelf());
+    auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 1u) << "the group without a place gets no button";
+    EXPECT_EQ(buttons[0]->buildIndex.key, 4);
+    Cart().position = 3 + 4 * content::kGroupSpacing;  // over to the tree
+    Frames(1);
+    Press(buttons[0]->gameObject());
+    EXPECT_TRUE(PartOf(4, "金色圣果")->gameObject().activeSelf());
+    EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
+}
+
 TEST_F(BuildSceneTest, ACoinButtonPaysRecordsAtOnceAndDropsThePartInWithItsSound) {
     const struct {
         const char* scene;
@@ -293,7 +317,25 @@ TEST_F(BuildSceneTest, CoinsThatFallShortOpenThePopUpAndChangeNothing) {
         EXPECT_FALSE(IsOpen(PanelName::BuildCoinNotPanel));
         EXPECT_EQ(eng().activeScene().name(), scene) << "closing only closes";
     }
+    // An item priced -1 is offered (the second button) but is not for sale: a press changes nothing.
+    Item(kHeaven, 1, 0).upgradeCost = -1;
+    Enter(kHeaven, 20, 500);
+    game::UIManager::Instance().CloseUI(PanelName::BuildCoinNotPanel);
+    BuildButtonItem* notForSale = nullptr;
+    for (BuildButtonItem* b : Buttons())
+        if (b->buildIndex.key == 1) notForSale = b;
+    ASSERT_NE(notForSale, nullptr);
+    Cart().position = 3 + content::kGroupSpacing;  // over to the garden
+    Frames(1);
+    Press(notForSale->gameObject());
+    EXPECT_EQ(data->AngelCoin(), 500);
+    EXPECT_FALSE(Item(kHeaven, 1, 0).isUnlock);
+    EXPECT_FALSE(IsOpen(PanelName::BuildCoinNotPanel));
+    Cart().position = 3;
+    Frames(1);
+
     // The pop-up's main button goes back to the levels.
+    data->SetAngelCoin(39);
     BuildButtonItem& first = *Buttons().at(0);
     Press(first.gameObject());
     auto* pop = dynamic_cast<game::BuildCoinNotPanel*>(game::UIManager::Instance().dicUI[PanelName::BuildCoinNotPanel].get());
@@ -433,6 +475,27 @@ TEST_F(BuildSceneTest, TheTutorialLeadsThroughBothPlacesOnceAndItsStepStopsAtFiv
     EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
 }
 
+TEST_F(BuildSceneTest, TheTutorialBringsTheButtonItPointsAtOnScreen) {
+    // The gate is built already (a copy kept from before the tutorial was), so the first coin
+    // button floats over the garden, a screen to the right: the veil takes every drag, so the
+    // camera goes there by itself, on a first visit too, once the intro is over.
+    for (auto& item : Groups(kHeaven).find(0)->second) item.isUnlock = true;
+    for (bool firstVisit : {false, true}) {
+        SCOPED_TRACE(firstVisit ? "first visit" : "later visit");
+        engine::PlayerPrefs::SetInt(BuildScenePanel::kXSYDIndexKey, 1);
+        Seen(!firstVisit);
+        Enter(kHeaven, 4, 1000);
+        if (firstVisit) Frames(6 * 60);
+        auto buttons = Buttons();
+        ASSERT_FALSE(buttons.empty());
+        ASSERT_EQ(buttons[0]->buildIndex.key, 1);
+        ASSERT_TRUE(Highlighted(buttons[0]->gameObject()));
+        Frames(2);
+        EXPECT_EQ(buttons[0]->GetComponent<engine::CanvasGroup>()->alpha, 1);
+        EXPECT_NEAR(Cart().transform().position().x, content::PlaceGroupPosition(1).x, 0.2f);
+    }
+}
+
 TEST_F(BuildSceneTest, HeavensSwitchAndHomeNeverMoveTheTutorialOutsideTheirSteps) {
     engine::PlayerPrefs::SetInt(BuildScenePanel::kXSYDIndexKey, 3);  // a Hell step, seen from Heaven
     Enter(kHeaven, 4, 1000);
@@ -546,9 +609,9 @@ TEST_F(BuildSceneTest, AFrameOfAFullPlaceWithADragAllocatesNothing) {
     };
     for (int i = 0; i < 10; ++i) frame();
     const float before = Cart().position;
-    ui_test::StartCountingAllocations();
+    probe::AllocationScope scope;
     for (int i = 0; i < 60; ++i) frame();
-    EXPECT_EQ(ui_test::StopCountingAllocations(), 0);
+    EXPECT_EQ(scope.made(), 0);
     EXPECT_NEAR(Cart().position, before + 60 * 3 / 60.0f, 1e-3) << "the camera really moved every frame";
     InputInjector::Release();
     Frames(1);

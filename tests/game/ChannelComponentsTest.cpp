@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/services/ChannelComponents.h"
 #include "game/services/EventLog.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 

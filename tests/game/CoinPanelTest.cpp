@@ -16,7 +16,7 @@
 #include "game/panels/PlayerCoinPanel.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

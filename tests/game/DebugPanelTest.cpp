@@ -33,7 +33,7 @@
 #include "game/player/PlayerModel.h"
 #include "game/player/PlayerRoleModel.h"
 #include "game/player/PlayerSpeed.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

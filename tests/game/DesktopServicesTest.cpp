@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/services/DesktopAdPlayer.h"
 #include "game/services/EventLog.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/PublisherSdk.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"

@@ -25,7 +25,7 @@
 #include "game/panels/HearSlider.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -20,7 +20,7 @@
 #include "game/frame/VibrateClassScript.h"
 #include "game/panels/MainPanel.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 

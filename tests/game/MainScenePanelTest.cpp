@@ -23,7 +23,7 @@
 #include "game/frame/VibrateClassScript.h"
 #include "game/panels/MainScenePanel.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/NativeAds.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"

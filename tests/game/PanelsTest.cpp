@@ -16,7 +16,7 @@
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/UIBase.h"
 #include "game/frame/UIManager.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

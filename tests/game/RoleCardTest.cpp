@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerRoleModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

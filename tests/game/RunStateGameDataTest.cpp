@@ -12,7 +12,7 @@
 #include "game/frame/MsgManager.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,39 +1,11 @@
 // Once a busy frame has been drawn, drawing it again allocates nothing on the heap: every list,
 // vertex stream and glyph the renderer needs is kept from the frames before.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "RenderFixture.h"
 #include "engine/render/FloatingNumbers.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Sprite.h"
-
-// Sanitizer builds bring their own allocator; counting is for the ordinary build.
-#if !defined(__SANITIZE_ADDRESS__)
-#define DESTINY_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-[[maybe_unused]] void* Allocate(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-#if DESTINY_COUNT_ALLOCATIONS
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/probe/AllocationProbe.h"
 
 using namespace engine;
 
@@ -41,9 +13,6 @@ namespace render_test {
 namespace {
 
 TEST_F(RenderTest, ABusyFrameDrawnAgainAllocatesNothing) {
-#if !DESTINY_COUNT_ALLOCATIONS
-    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
-#endif
     Camera* cam = MakeCamera({0, 2, -10}, {10, 0, 0}, Color::Black());
     cam->clearFlags = Camera::ClearFlags::Skybox;
     GameObject::Create("Sun")->AddComponent<Light>();
@@ -82,11 +51,10 @@ TEST_F(RenderTest, ABusyFrameDrawnAgainAllocatesNothing) {
     Frames(30);  // particles fill up, glyphs and meshes arrive
     ASSERT_GT(renderer().stats().drawCalls, 3);
 
-    allocations = 0;
-    counting = true;
+    probe::AllocationScope scope;
     for (int i = 0; i < 60; ++i) renderer().RenderFrame();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0) << "heap allocations in 60 frames of drawing";
+    // The GL driver mallocs for itself inside the calls; the renderer's own heap stays still.
+    EXPECT_EQ(scope.madeByNew(), 0) << "heap allocations in 60 frames of drawing";
 }
 
 }  // namespace

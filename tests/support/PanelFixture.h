@@ -20,7 +20,7 @@
 #include "game/frame/VibrateClassScript.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/RemoteConfig.h"
 #include "support/EngineFixture.h"
 

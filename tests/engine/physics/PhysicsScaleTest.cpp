@@ -98,3 +98,25 @@ TEST_F(PhysicsScaleTest, RunningBackAndForthSettlesIntoStepsWithoutAllocations) 
 }
 
 }  // namespace
+
+namespace {
+
+// A level's volumes are enabled where their models are built, at the origin, and placed right
+// after; each joins the collision world where it was placed, at the next step or query, and
+// never stands in the broadphase at the origin.
+TEST_F(PhysicsScaleTest, ACollidersPlacedAfterItIsEnabledJoinsWhereItWasPlaced) {
+    ASSERT_FALSE(Physics::autoSyncTransforms()) << "the premise: moves reach the world only at a step";
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 50; ++i) boxes.push_back(Box("Tile", {0, 0, 0}, {1, 1, 1}));
+    for (int i = 0; i < 50; ++i) boxes[static_cast<size_t>(i)]->transform().SetPosition({0, 0, 10.0f + 2 * i});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10)) << "nothing stands at the origin";
+    ASSERT_TRUE(Physics::Raycast({0, 5, 30}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(&hit.collider->gameObject(), boxes[10]);
+    EXPECT_EQ(World().colliderCount(), 50u);
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 5, 108}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(&hit.collider->gameObject(), boxes[49]);
+}
+
+}  // namespace

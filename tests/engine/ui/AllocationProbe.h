@@ -1,8 +1,13 @@
 #pragma once
-// Counts heap allocations between Start and Stop, to show that per-frame UI and input work is
-// allocation-free once warmed up. The plain build counts at malloc (the test binary's operator
-// new already ends there); the AddressSanitizer build counts through the sanitizer's hooks.
+// The older spelling of the shared allocation probe (tests/support/probe), for tests written
+// against it: counts the calling thread's heap allocations between Start and Stop.
+#include "support/probe/AllocationProbe.h"
+
 namespace ui_test {
-void StartCountingAllocations();
-long StopCountingAllocations();
+inline long& CountingFrom() {
+    static long from = 0;
+    return from;
+}
+inline void StartCountingAllocations() { CountingFrom() = probe::ThreadAllocations(); }
+inline long StopCountingAllocations() { return probe::ThreadAllocations() - CountingFrom(); }
 }  // namespace ui_test

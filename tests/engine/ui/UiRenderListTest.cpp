@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationProbe.h"
+#include "support/probe/AllocationProbe.h"
 #include "UiTestSupport.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
@@ -95,14 +95,16 @@ TEST_F(UiRenderListTest, AFrameOfInputAndUiAllocatesNothingOnceWarm) {
 
     // The probe itself sees allocations.
     static std::vector<std::string> kept;
-    ui_test::StartCountingAllocations();
-    kept.emplace_back(64, 'x');
-    ASSERT_GT(ui_test::StopCountingAllocations(), 0);
+    {
+        probe::AllocationScope scope;
+        kept.emplace_back(64, 'x');
+        ASSERT_GT(scope.made(), 0);
+    }
 
     const int before = changes;
-    ui_test::StartCountingAllocations();
+    probe::AllocationScope scope;
     for (int i = 0; i < 60; ++i) frame();
-    long allocations = ui_test::StopCountingAllocations();
+    long allocations = scope.made();
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(changes - before, 60) << "the slider really moved every frame";
     EXPECT_EQ(runs.size(), 2u);

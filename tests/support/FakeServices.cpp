@@ -1,4 +1,4 @@
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 
 namespace game {
 

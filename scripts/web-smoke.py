@@ -63,6 +63,8 @@ class Driver:
         caps = {"capabilities": {"alwaysMatch": {
             "browserName": "chrome",
             "goog:loggingPrefs": {"browser": "ALL"},
+            # A page whose game blocks its main thread fails here rather than hanging the test.
+            "timeouts": {"pageLoad": 30000, "script": 10000},
             "goog:chromeOptions": {
                 "binary": chromium,
                 "args": ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",

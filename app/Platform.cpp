@@ -13,8 +13,6 @@
 namespace app {
 namespace {
 
-constexpr float kPortrait = 9.0f / 16.0f;
-
 engine::KeyCode MapKey(SDL_Keycode k) {
     using engine::KeyCode;
     // Keys that type a character share its code with ours (see KeyCode.h).
@@ -115,7 +113,7 @@ void Platform::Resize() {
     int ww = 0, wh = 0;
     window_->WindowSize(ww, wh);
     pixelsPerPoint_ = ww > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(ww) : 1.0f;
-    viewport_ = engine::gl::Letterbox(drawableWidth_, drawableHeight_, kPortrait);
+    viewport_ = engine::gl::PortraitViewport(drawableWidth_, drawableHeight_);
     engine::Screen::SetResolution(viewport_.width, viewport_.height);
     if (renderer_) renderer_->SetTarget(drawableWidth_, drawableHeight_, viewport_);
 }

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (o.sizeGiven) {
-        engine::gl::Viewport v = engine::gl::Letterbox(o.width, o.height, 9.0f / 16.0f);
+        engine::gl::Viewport v = engine::gl::PortraitViewport(o.width, o.height);
         engine::Screen::SetResolution(v.width, v.height);
     }
 

@@ -172,6 +172,9 @@ const char* UsageText() {
 }
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page keeps this folder in the browser's IndexedDB (app/web/index.html)
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/destiny-run";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/destiny-run";
     return "destiny-run-data";

@@ -53,10 +53,12 @@ int MapButton(Uint8 button) {
     }
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool EnvSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
 }
+#endif
 
 }  // namespace
 
@@ -78,6 +80,10 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string& error) {
     w.offscreen = o.headless;
     w.resizable = true;
     w.swapInterval = 0;  // we pace the frames ourselves (and honour the game's target rate)
+#ifdef __EMSCRIPTEN__
+    w.gles = true;       // a browser offers WebGL 2, which is GLES 3.0
+    w.swapInterval = 1;  // the page's frames follow the display (requestAnimationFrame)
+#endif
 #if defined(__linux__) && !defined(__ANDROID__)
     // Only the desktop drivers whose display is named: a display that does not answer is then
     // one clear failure, not a fall back to a window nobody can see (or to drivers that print

@@ -18,7 +18,7 @@
 #include "game/frame/UIBase.h"
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TakeOff.h"
 #include "game/panels/GameOverPanel.h"
 #include "game/panels/GameWinsPanel.h"
 #include "game/panels/GiftBoxPanel.h"

@@ -32,7 +32,12 @@
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/OfferTriggers.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TurnACorner.h"
+#include "game/objects/TakeOff.h"
+#include "game/objects/TakeOffVolume.h"
+#include "game/objects/BridgeScript.h"
+#include "game/objects/TriggerFlagScript.h"
+#include "game/objects/YanJiangGenSuo.h"
 #include "game/objects/TerminalPoint.h"
 #include "game/objects/TriggerGodScript.h"
 #include <string_view>

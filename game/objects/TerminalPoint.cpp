@@ -16,7 +16,7 @@
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/UIManager.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TurnACorner.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"

@@ -1,0 +1,25 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/routine/Routine.h"
+#include "game/level/GameSceneData.h"
+
+namespace game {
+
+// On the take-off point's volume child, which the level sizes to the gap: passes what enters
+// on to the point.
+class TakeOffVolume : public engine::Component {
+public:
+    COMPONENT_CLONE(TakeOffVolume)
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/routine/Routine.h"
+#include "game/level/GameSceneData.h"
+
+namespace game {
+
+// The lava surface: keeps its height and stays under the runner wherever it goes.
+class YanJiangGenSuo : public engine::Component {
+public:
+    COMPONENT_CLONE(YanJiangGenSuo)
+
+    engine::Ref<engine::Transform> player;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace game

@@ -38,6 +38,10 @@
 #include "game/objects/BridgeScript.h"
 #include "game/objects/TriggerFlagScript.h"
 #include "game/objects/YanJiangGenSuo.h"
+#include "game/objects/TerminalPointBase.h"
+#include "game/objects/TerminalPointScript.h"
+#include "game/objects/TerminalPointDoor.h"
+#include "game/objects/StepsDoMove.h"
 #include "game/objects/TerminalPoint.h"
 #include "game/objects/TriggerGodScript.h"
 #include <string_view>

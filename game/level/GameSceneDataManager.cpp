@@ -19,6 +19,7 @@
 #include "game/objects/DoorBase.h"
 #include "game/objects/TurnACorner.h"
 #include "game/objects/TakeOff.h"
+#include "game/objects/TerminalPointBase.h"
 #include "game/objects/TerminalPoint.h"
 #include "game/frame/ModelManager.h"
 #include "game/player/GameDataModel.h"

@@ -30,6 +30,7 @@
 #include "game/objects/TakeOff.h"
 #include "game/objects/BridgeScript.h"
 #include "game/objects/TriggerFlagScript.h"
+#include "game/objects/TerminalPointScript.h"
 #include "game/objects/TerminalPoint.h"
 #include "game/player/GameDataModel.h"
 #include "support/EngineFixture.h"

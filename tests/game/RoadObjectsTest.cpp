@@ -10,6 +10,7 @@
 #include "game/level/MainRoadScript.h"
 #include "game/objects/CloudController.h"
 #include "game/objects/DoorBase.h"
+#include "game/objects/StepsDoMove.h"
 #include "game/objects/TerminalPoint.h"
 #include "support/EngineFixture.h"
 

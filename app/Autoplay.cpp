@@ -17,6 +17,7 @@
 #include "game/frame/UIManager.h"
 #include "game/frame/UIBase.h"
 #include "game/objects/DevilRoleController.h"
+#include "game/objects/DoorScript.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/TakeOff.h"
 #include "game/panels/GameOverPanel.h"

@@ -30,7 +30,7 @@
 #include "game/frame/UIManager.h"
 #include "game/objects/CloudController.h"
 #include "game/objects/DoorBase.h"
-#include "game/objects/HomingPickups.h"
+#include "game/objects/RewardItemsScript.h"
 #include "game/objects/TurnACorner.h"
 #include "game/objects/TakeOff.h"
 #include "game/objects/TakeOffVolume.h"

@@ -1,7 +1,4 @@
 #pragma once
-// Road objects that open an in-level offer: the gift box ("AngleBox", "DevilBox") and the slot
-// machine ("ArcadeGame"). The loader places them; touching one stops the runner and opens its
-// panel, which decides what happens next.
 #include <any>
 
 #include "engine/core/Component.h"
@@ -28,18 +25,6 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     // Every touch opens the panel again: the box has no once-only guard of its own.
-    void OnTriggerEnter(engine::Collider& other) override;
-};
-
-// The arcade machine on the road: the first touch opens the slot machine panel, and the
-// machine leaves the road 2 s later.
-class SlotMachineTrigger : public engine::Component {
-public:
-    COMPONENT_CLONE(SlotMachineTrigger)
-    static constexpr float kRemoveAfterSeconds = 2;
-    bool isTrigger = false;
-
-protected:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 

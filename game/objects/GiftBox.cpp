@@ -1,4 +1,4 @@
-#include "game/objects/OfferTriggers.h"
+#include "game/objects/GiftBox.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,14 +26,6 @@ void GiftBox::OnTriggerEnter(engine::Collider& other) {
 
 void GiftBox::DestroyGiftBox(const std::any&) {
     if (isTrigger) engine::Destroy(&gameObject());
-}
-
-void SlotMachineTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (isTrigger || !other.gameObject().CompareTag(GiftBox::kPlayerTag)) return;
-    isTrigger = true;
-    engine::Destroy(&gameObject(), kRemoveAfterSeconds);
-    UIManager::Instance().OpenUI(PanelName::SlotMachinePanel);
-    PanelHaptic(engine::HapticType::LightImpact);
 }
 
 }  // namespace game

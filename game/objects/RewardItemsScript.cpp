@@ -1,4 +1,4 @@
-#include "game/objects/HomingPickups.h"
+#include "game/objects/RewardItemsScript.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,14 +8,6 @@
 #include "engine/resources/Resources.h"
 
 namespace game {
-
-void homing::Step(engine::Transform& self, const engine::Transform& target, float& speed, float tempSpeed,
-                  bool accelerating, float dt) {
-    if (accelerating) speed = engine::math::MoveTowards(speed, tempSpeed, kAcceleration * dt);
-    self.SetPosition(engine::math::MoveTowards(self.position(), target.position() + kAim, speed * dt));
-}
-
-// ---- Reward objects ------------------------------------------------------------------------
 
 void RewardItemsScript::Init(engine::Transform* runner, std::shared_ptr<const engine::Prefab> burst, float runSpeed) {
     player = runner;
@@ -45,24 +37,6 @@ void RewardItemsScript::OnTriggerEnter(engine::Collider& other) {
         engine::Destroy(burst, kBurstSeconds);
     }
     engine::Destroy(&gameObject());
-}
-
-// ---- Magnet --------------------------------------------------------------------------------
-
-void AttractiveForce::Init(engine::Transform* runner) {
-    player = runner;
-    tempSpeed = speed * homing::kTopSpeedFactor;
-}
-
-void AttractiveForce::Start() { StartCoroutine(WarmUp()); }
-
-engine::Routine AttractiveForce::WarmUp() {
-    co_await engine::Wait(homing::kWarmUp);
-    isFloadMove = true;
-}
-
-void AttractiveForce::Update() {
-    if (player) homing::Step(transform(), *player, speed, tempSpeed, isFloadMove, engine::Time::deltaTime());
 }
 
 }  // namespace game

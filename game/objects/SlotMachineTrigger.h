@@ -1,0 +1,20 @@
+#pragma once
+#include <any>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// The arcade machine on the road: the first touch opens the slot machine panel, and the
+// machine leaves the road 2 s later.
+class SlotMachineTrigger : public engine::Component {
+public:
+    COMPONENT_CLONE(SlotMachineTrigger)
+    static constexpr float kRemoveAfterSeconds = 2;
+    bool isTrigger = false;
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game

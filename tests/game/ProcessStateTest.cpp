@@ -9,7 +9,7 @@
 #include "engine/render/Light.h"
 #include "game/frame/AppState.h"
 #include "game/frame/AudioMrg.h"
-#include "game/frame/ExitDialog.h"
+#include "game/frame/ExitView.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/SROptions.h"

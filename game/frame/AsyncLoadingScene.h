@@ -1,5 +1,4 @@
 #pragma once
-// The loading screen ("LoadingScene") and the script of the very first scene.
 #include <array>
 #include <memory>
 #include <string>
@@ -32,31 +31,6 @@ protected:
 private:
     engine::Routine LoadScene();
     void OnLoadFinished(engine::AsyncOperation& operation);
-};
-
-// "加载中" with zero to three dots, one more every 0.4 s.
-class LoadingAnimation : public engine::Component {
-public:
-    COMPONENT_CLONE(LoadingAnimation)
-    engine::Ref<engine::Text> LoadingText;
-    int index = 0;
-    std::array<std::string, 4> loading{"加载中", "加载中.", "加载中..", "加载中..."};
-
-protected:
-    void Start() override;
-
-private:
-    engine::Routine Cycle();
-    void Show();
-};
-
-// The first scene: hands over to the start-up scene at once.
-class LoadingScene_ : public engine::Component {
-public:
-    COMPONENT_CLONE(LoadingScene_)
-
-protected:
-    void Start() override;
 };
 
 }  // namespace game

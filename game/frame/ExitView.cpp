@@ -1,4 +1,4 @@
-#include "game/frame/ExitDialog.h"
+#include "game/frame/ExitView.h"
 
 #include <stdexcept>
 
@@ -55,35 +55,5 @@ void ExitView::OnExitBtnClick() {
 }
 
 void ExitView::OnCanelBtnClick() { Close(); }
-
-void ExitDetector::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        engine::PlayerPrefs::Save();
-        if (SdkPay::CanShowExitDialog()) {
-            SdkPay::ShowExitDialog();
-        } else {
-            if (exitPopup) {
-                exitPopup->gameObject().SetActive(true);
-                exitPopup->Show();
-            }
-            QZAdsManager::showInterstitial(QZAdsManager::exit_game);
-        }
-    }
-    if (engine::Input::GetKeyDown(engine::KeyCode::M)) QZAdsManager::isInternetReady = !QZAdsManager::isInternetReady;
-}
-
-void MySafeArea::ApplyVerticalSafeArea() {
-    engine::CanvasScaler* scaler = canvasScaler.get();
-    if (!scaler) throw std::runtime_error("MySafeArea needs the UI's canvas scaler");
-    auto* rect = GetComponent<engine::RectTransform>();
-    if (!rect) throw std::runtime_error("MySafeArea sits on a UI rectangle");
-    float H = static_cast<float>(engine::Screen::height());
-    engine::ScreenRect S = engine::Screen::safeArea();
-    float R = scaler->referenceResolution.y;
-    bottomUnits = S.y / H * R;
-    topUnits = (H - (S.y + S.height)) / H * R;
-    rect->SetOffsetMin({rect->offsetMin().x, bottomUnits});
-    rect->SetOffsetMax({rect->offsetMax().x, -topUnits});
-}
 
 }  // namespace game

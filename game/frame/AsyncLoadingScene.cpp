@@ -1,4 +1,4 @@
-#include "game/frame/LoadingScreen.h"
+#include "game/frame/AsyncLoadingScene.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
@@ -38,27 +38,6 @@ void AsyncLoadingScene::Update() {
 void AsyncLoadingScene::OnLoadFinished(engine::AsyncOperation& operation) {
     operation.allowSceneActivation = true;
     UIManager::Instance()._sceneLoadingPanel->CloasPanel();
-}
-
-void LoadingAnimation::Start() {
-    Show();
-    StartCoroutine(Cycle());
-}
-
-void LoadingAnimation::Show() { LoadingText->text = loading[static_cast<size_t>(index)]; }
-
-engine::Routine LoadingAnimation::Cycle() {
-    while (true) {
-        co_await engine::WaitRealtime(0.4f);
-        ++index;
-        if (index == 4) index = 0;
-        Show();
-    }
-}
-
-void LoadingScene_::Start() {
-    engine::Engine::Get().LoadScene("Development");
-    QZAdsManager::OnLoading();
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/services/QZAdsManager.h"
 
 namespace game {
 

@@ -30,7 +30,8 @@
 #include "game/panels/PanelOpener.h"
 #include "game/player/GameDataModel.h"
 #include "game/services/FakeServices.h"
-#include "game/services/NativeAds.h"
+#include "game/services/OriginAdsRect.h"
+#include "game/services/QZPushItem.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 

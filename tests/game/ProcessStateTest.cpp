@@ -15,7 +15,7 @@
 #include "game/frame/SROptions.h"
 #include "game/frame/Singleton.h"
 #include "game/level/AllGameSceneData.h"
-#include "game/services/NativeAds.h"
+#include "game/services/QZPushItem.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/services/NativeAds.h"
+#include "game/services/QZPushItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,26 +14,6 @@ const engine::ForgetAtReset forgetPushItem{[] {
     QZPushItem::currentQZPushItem.Reset();
     QZPushItem::popWindowsNum = 0;
 }};
-
-void OriginAdsRect::Start() {
-    if (!rectTrans) Init();
-}
-
-void OriginAdsRect::Init() {
-    rectTrans = GetComponent<engine::RectTransform>();
-    auto r = rectTrans->rect();
-    float side = std::nearbyint(std::min(r.width, r.height));  // the default rounding mode is half to even
-    if (!realTrans) return;
-    realTrans->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, side);
-    realTrans->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, side);
-}
-
-void OriginAdsRect::ShowAds() {
-    if (!rectTrans) Init();
-    if (realTrans) SdkAds::ShowNativeAdIn(realTrans.get(), "load_msg");
-}
-
-void OriginAdsRect::HideAds() { SdkAds::CloseAdAt("load_msg"); }
 
 void QZPushItem::Show() {
     if (isShowing) return;

@@ -1,12 +1,11 @@
 #pragma once
-// The native ad frame and the mini-video ad holder: UI rectangles in which the publisher SDK
-// draws its ads.
 #include "engine/core/Component.h"
 
 namespace engine { class RectTransform; }
 
 namespace game {
 
+// The native ad frame: a UI rectangle in which the publisher SDK draws its native ad.
 class OriginAdsRect : public engine::Component {
 public:
     COMPONENT_CLONE(OriginAdsRect)
@@ -21,22 +20,6 @@ public:
 protected:
     void Start() override;
     void OnDisable() override { HideAds(); }
-};
-
-class QZPushItem : public engine::Component {
-public:
-    COMPONENT_CLONE(QZPushItem)
-    engine::Ref<engine::RectTransform> content;
-    bool isShowing = false;
-    static inline engine::Ref<QZPushItem> currentQZPushItem;
-    static inline int popWindowsNum = 0;  // pop-ups covering the holder
-
-    void Show();
-    void Close();
-    void CheckShow();
-    void Hide();
-    static void ShowCurrentQZPushItem();
-    static void HideCurrentQZPushItem();
 };
 
 }  // namespace game

@@ -1,0 +1,26 @@
+#include "game/build/BuildSceneMain_Heaven.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/runtime/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Animator.h"
+#include "game/build/BuildButtonItem.h"
+#include "game/build/BuildDataModel.h"
+#include "game/frame/AudioClipPath.h"
+#include "game/frame/AudioMrg.h"
+#include "game/frame/ModelManager.h"
+#include "game/frame/MsgManager.h"
+#include "game/frame/UIManager.h"
+
+namespace game {
+
+void BuildSceneMain_Heaven::Start() {
+    buildData->SetLoadBuildSceneType(LoadBuildSceneType::Heaven);
+    FirstLoad(!BuildDataModel::isA_Look());
+    BuildDataModel::SetIsA_Look(true);
+}
+
+}  // namespace game

@@ -1,3 +1,5 @@
+#include "game/level/LevelPiece.h"
+#include "game/level/LevelBuildError.h"
 #include "game/level/GameSceneDataManager.h"
 
 #include <cstdio>

@@ -20,6 +20,8 @@
 #include "game/frame/UIBase.h"
 #include "game/frame/UIManager.h"
 #include "game/level/AllGameSceneData.h"
+#include "game/level/LevelPiece.h"
+#include "game/level/LevelBuildError.h"
 #include "game/level/GameSceneDataManager.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/objects/CloudController.h"

@@ -29,7 +29,7 @@
 #include "game/panels/MainPanel.h"
 #include "game/panels/PanelOpener.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "game/services/OriginAdsRect.h"
 #include "game/services/QZPushItem.h"
 #include "game/services/QZAdsManager.h"

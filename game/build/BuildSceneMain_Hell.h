@@ -1,10 +1,5 @@
 #pragma once
-#include <any>
-#include <memory>
-
 #include "engine/core/Component.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/Transient.h"
 #include "game/build/BuildSceneMianScript.h"
 
 namespace engine { struct AnimatorController; }

@@ -1,10 +1,8 @@
 #pragma once
 #include <array>
-#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {

@@ -1,8 +1,5 @@
 #pragma once
-#include <memory>
-
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "game/objects/Homing.h"

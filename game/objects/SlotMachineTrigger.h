@@ -1,6 +1,4 @@
 #pragma once
-#include <any>
-
 #include "engine/core/Component.h"
 
 namespace game {

@@ -1,14 +1,6 @@
 #pragma once
-#include <any>
-#include <cstdint>
-#include <vector>
-
-#include "engine/routine/Routine.h"
-
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 class Animator;

@@ -1,13 +1,8 @@
 #pragma once
 #include <any>
-#include <functional>
-#include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Animator.h"
-#include "engine/routine/Routine.h"
 #include "game/level/GameSceneData.h"
 
 namespace game {

@@ -9,7 +9,6 @@
 // road; each form turns the fraction into the destiny when the runner arrives and hands the
 // ending to the runner (PlayerController's end operations).
 #include <any>
-#include <cstdint>
 #include <vector>
 
 #include "engine/routine/Routine.h"

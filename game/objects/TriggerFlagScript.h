@@ -1,5 +1,4 @@
 #pragma once
-#include <any>
 #include <functional>
 #include <string>
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/routine/Routine.h"
 #include "game/services/ActionList.h"
 
 namespace engine { class Text; }

@@ -4,7 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
-#include "game/level/GameSceneData.h"
 
 namespace game {
 

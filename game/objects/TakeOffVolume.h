@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
-#include "game/level/GameSceneData.h"
 
 namespace game {
 

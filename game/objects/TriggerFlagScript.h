@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/routine/Routine.h"
-#include "game/level/GameSceneData.h"
 
 namespace game {
 

@@ -167,10 +167,14 @@ const char* UsageText() {
            "               [--data-dir DIR] [--resources DIR] [--report PATH] [--scene NAME]\n"
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
            "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--key NAME@SECONDS]...\n"
-           "               [--drag X1,Y1>X2,Y2@SECONDS[+DURATION]]... [--panel NAME[:ARG]@SECONDS]... [--dev]\n";
+           "               [--drag X1,Y1>X2,Y2@SECONDS[+DURATION]]... [--panel NAME[:ARG]@SECONDS]... [--dev]\n"
+           "               [--autoplay[=target|heaven|hell|random]]\n";
 }
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page keeps this folder in the browser's IndexedDB (app/web/index.html)
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/destiny-run";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/destiny-run";
     return "destiny-run-data";
@@ -220,6 +224,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--key") o.keys.push_back(ParseKey(next()));
             else if (flag == "--dev") o.dev = true;
             else if (flag == "--panel") o.panels.push_back(ParsePanel(next()));
+            else if (flag == "--autoplay") {
+                o.autoplay = AutoplayPolicyFromName(inlineValue ? value : "");
+                if (!o.autoplay) throw std::invalid_argument("--autoplay takes target, heaven, hell or random, not '" + value + "'");
+            }
             else if (flag == "--help" || flag == "-h") throw std::invalid_argument("");
             else throw std::invalid_argument("unknown flag " + flag);
         }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "engine/input/KeyCode.h"
 #include "game/panels/PanelOpener.h"
 
@@ -71,6 +72,7 @@ struct Options {
     std::vector<KeyRequest> keys;
     std::vector<PanelRequest> panels;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
+    std::optional<AutoplayPolicy> autoplay;  // --autoplay[=POLICY]: the player bot plays
 };
 
 // Parses argv; on a bad flag returns nullopt and writes why into `error`.

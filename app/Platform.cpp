@@ -13,8 +13,6 @@
 namespace app {
 namespace {
 
-constexpr float kPortrait = 9.0f / 16.0f;
-
 engine::KeyCode MapKey(SDL_Keycode k) {
     using engine::KeyCode;
     // Keys that type a character share its code with ours (see KeyCode.h).
@@ -55,10 +53,12 @@ int MapButton(Uint8 button) {
     }
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool EnvSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
 }
+#endif
 
 }  // namespace
 
@@ -80,6 +80,10 @@ std::unique_ptr<Platform> Platform::Open(const Options& o, std::string& error) {
     w.offscreen = o.headless;
     w.resizable = true;
     w.swapInterval = 0;  // we pace the frames ourselves (and honour the game's target rate)
+#ifdef __EMSCRIPTEN__
+    w.gles = true;       // a browser offers WebGL 2, which is GLES 3.0
+    w.swapInterval = 1;  // the page's frames follow the display (requestAnimationFrame)
+#endif
 #if defined(__linux__) && !defined(__ANDROID__)
     // Only the desktop drivers whose display is named: a display that does not answer is then
     // one clear failure, not a fall back to a window nobody can see (or to drivers that print
@@ -109,7 +113,7 @@ void Platform::Resize() {
     int ww = 0, wh = 0;
     window_->WindowSize(ww, wh);
     pixelsPerPoint_ = ww > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(ww) : 1.0f;
-    viewport_ = engine::gl::Letterbox(drawableWidth_, drawableHeight_, kPortrait);
+    viewport_ = engine::gl::PortraitViewport(drawableWidth_, drawableHeight_);
     engine::Screen::SetResolution(viewport_.width, viewport_.height);
     if (renderer_) renderer_->SetTarget(drawableWidth_, drawableHeight_, viewport_);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop around the game: the SDL window (or offscreen surface) with its GL renderer, the
-// 9:16 letterbox, the mouse, touches and keys turned into engine input, and the screen settings
+// portrait viewport (9:16 to 9:21, bars around anything else), the mouse, touches and keys turned into engine input, and the screen settings
 // the game asks for.
 #include <memory>
 #include <string>

@@ -118,6 +118,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["objects"] = engine.objects().size();
     if (auto level = LevelSummary(engine); !level.is_null()) r["level"] = level;
     if (auto run = RunSummary(engine); !run.is_null()) r["run"] = run;
+    r["levels"] = nlohmann::json::parse(levels_.Json());
     r["player"] = player_.empty() ? nlohmann::json() : nlohmann::json::parse(player_);
     auto maximum = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     r["rendered_frames"] = drawCalls_.size();

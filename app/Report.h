@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelLog.h"
+
 namespace engine { class Engine; }
 
 namespace app {
@@ -20,6 +22,8 @@ public:
     // The player's progress as the models read it at start-up; taken once, after the first
     // frame that has the models registered, so that a report shows what a damaged save kept.
     void CapturePlayerOnce();
+    // After each frame: notes the end of every level played (the report's "levels").
+    void TrackLevels(engine::Engine& engine) { levels_.Track(engine); }
     // Writes atomically; returns false (and logs) when it cannot.
     bool Write(const std::string& path, engine::Engine& engine, double wallSeconds) const;
 
@@ -29,6 +33,7 @@ private:
     std::vector<std::string> errorTexts_;
     std::vector<double> frameMs_;
     std::vector<double> drawCalls_, triangles_;
+    LevelLog levels_;
     std::string player_;  // the "player" block as JSON text; empty until captured
 };
 

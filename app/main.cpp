@@ -4,12 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
+#include "app/FrameLoop.h"
 #include "app/Keys.h"
 #include "app/Options.h"
 #include "app/Panels.h"
 #include "app/Platform.h"
+#include "app/Autoplay.h"
 #include "app/Report.h"
 #include "app/Screenshots.h"
 #include "app/Taps.h"
@@ -41,25 +42,6 @@ bool ShouldStop(const app::Options& o, engine::Engine& e, const app::ScreenshotP
     return false;
 }
 
-// Sleeps until the next frame is due at the game's target rate (60 unless it asks otherwise).
-class FramePacer {
-public:
-    void Wait() {
-        int fps = engine::Application::targetFrameRate();
-        if (fps <= 0) fps = 60;
-        auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        auto now = Clock::now();
-        next_ += period;
-        // Far behind (a stall, a breakpoint): start afresh rather than rush to catch up.
-        if (next_ < now - period) next_ = now;
-        std::this_thread::sleep_until(next_);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point next_ = Clock::now();
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +71,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (o.sizeGiven) {
-        engine::gl::Viewport v = engine::gl::Letterbox(o.width, o.height, 9.0f / 16.0f);
+        engine::gl::Viewport v = engine::gl::PortraitViewport(o.width, o.height);
         engine::Screen::SetResolution(v.width, v.height);
     }
 
@@ -134,14 +116,16 @@ int main(int argc, char** argv) {
         }
         engine.LoadScene(first);
 
-        FramePacer pacer;
         app::TapPlan taps(o.taps);
         app::DragPlan drags(o.drags);
         app::KeyPlan keys(o.keys);
         app::PanelPlan panels(o.panels);
+        std::optional<app::AutoPlayer> bot;
+        if (o.autoplay) bot.emplace(*o.autoplay, o.seed);
         auto frameStart = std::chrono::steady_clock::now();
-        while (!ShouldStop(o, engine, shots)) {
-            if (platform && !platform->PumpEvents(engine)) break;  // the window was closed
+        auto frame = [&]() -> bool {
+            if (ShouldStop(o, engine, shots)) return false;
+            if (platform && !platform->PumpEvents(engine)) return false;  // the window was closed
             auto t0 = std::chrono::steady_clock::now();
             double dt = o.headless ? o.fixedDt : std::chrono::duration<double>(t0 - frameStart).count();
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
@@ -150,8 +134,10 @@ int main(int argc, char** argv) {
             drags.BeforeFrame(engine.clock().unscaledTime);
             keys.BeforeFrame(engine.clock().unscaledTime);
             panels.BeforeFrame(engine.clock().unscaledTime, engine);
+            if (bot) bot->BeforeFrame(engine.clock().unscaledTime, dt);
             engine.Tick(dt);
             report.CapturePlayerOnce();
+            report.TrackLevels(engine);
             auto t1 = std::chrono::steady_clock::now();
             report.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (platform) {
@@ -160,13 +146,18 @@ int main(int argc, char** argv) {
                 shots.AfterFrame(engine.clock().unscaledTime, ShouldStop(o, engine, shots), *platform->renderer());
                 platform->Present();
             }
-            if (!o.headless) pacer.Wait();
-        }
-        if (!shots.Finish()) status = 1;
-        // The report describes the running game, so it is taken before the objects go.
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (!o.reportPath.empty() && !report.Write(o.reportPath, engine, wall)) status = 1;
-        engine.Shutdown();
+            return true;
+        };
+        auto finish = [&]() -> int {
+            int result = 0;
+            if (!shots.Finish()) result = 1;
+            // The report describes the running game, so it is taken before the objects go.
+            double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            if (!o.reportPath.empty() && !report.Write(o.reportPath, engine, wall)) result = 1;
+            engine.Shutdown();
+            return result;
+        };
+        status = app::RunFrameLoop(frame, finish, !o.headless);
     }
     return status;
 }

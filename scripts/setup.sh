@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and runs with, when any is missing.
+# Installs the Debian packages the project builds and runs with, when any is missing; given
+# package names, installs those instead (./web asks for emscripten this way).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libstb-dev fonts-wqy-microhei libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

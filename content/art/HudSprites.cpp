@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "content/art/Contrast.h"
 #include "content/art/Palette.h"
 #include "content/art/PixelKit.h"
 #include "engine/runtime/Engine.h"
@@ -262,6 +263,19 @@ void UiShadowOf::LateUpdate() {
     const bool shown = t && t->gameObject().activeInHierarchy();
     if (auto* image = GetComponent<engine::Image>(); image && image->enabled() != shown) image->SetEnabled(shown);
     if (shown) transform().SetPosition(t->transform().position());
+}
+
+engine::Color TitleBacking::BackingFor(const engine::Color& title, const engine::Color& dark, const engine::Color& light) {
+    return art::Contrast(title, dark) >= art::Contrast(title, light) ? dark : light;
+}
+
+void TitleBacking::LateUpdate() {
+    const engine::Graphic* t = title.get();
+    auto* image = GetComponent<engine::Image>();
+    if (!t || !image) return;
+    engine::Color want = BackingFor(t->color, dark, light);
+    want.a = 1;
+    image->color = want;
 }
 
 void RegisterHudSprites(engine::Engine& engine) {

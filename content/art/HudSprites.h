@@ -84,6 +84,22 @@ protected:
     void LateUpdate() override;
 };
 
+// An opaque plate behind a title whose colour changes: it takes, of a dark and a light shade,
+// the one the title reads best against, so every colour the title walks through keeps a
+// contrast of at least 4.5.
+class TitleBacking : public engine::Component {
+public:
+    COMPONENT_CLONE(TitleBacking)
+    engine::Ref<engine::Graphic> title;
+    engine::Color dark{0, 0, 0, 1};  // pure black: the dark reds between the two still read
+    engine::Color light{1, 1, 1, 1};
+
+    static engine::Color BackingFor(const engine::Color& title, const engine::Color& dark, const engine::Color& light);
+
+protected:
+    void LateUpdate() override;
+};
+
 // Registers "Sprite/UI/Face_0".."Face_2", "Sprite/UI/Coin_Angel", "Sprite/UI/Coin_Devil",
 // "Sprite/UI/Badge_Forgiveness" and "Sprite/UI/Badge_Punishment".
 void RegisterHudSprites(engine::Engine& engine);

@@ -231,11 +231,33 @@ std::shared_ptr<engine::Sprite> TapHintSprite() {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> DragHandSprite() {
+    static const auto sprite = Make("DragHand", 220, 220, [](std::uint8_t* rgba, int w, int h) {
+        Painter p(rgba, w, h);
+        p.CentredFrame();
+        // A pointing hand, fingertip up: the index finger, the thumb out to the left, the three
+        // folded fingers as knuckles on the palm.
+        auto hand = [](Vec2 q) {
+            float d = RoundedBox(q, {0.06f, -0.38f}, {0.34f, 0.34f}, 0.2f);  // palm
+            d = std::min(d, Segment(q, {-0.1f, -0.2f}, {-0.1f, 0.72f}, 0.13f));  // index
+            d = std::min(d, Segment(q, {-0.26f, -0.42f}, {-0.52f, -0.12f}, 0.12f));  // thumb
+            for (float x : {0.1f, 0.24f, 0.36f}) d = std::min(d, Segment(q, {x, -0.2f}, {x, 0.02f}, 0.095f));
+            return d;
+        };
+        const Color ink = Rgb(0x2A2438);
+        p.Fill([hand](Vec2 q) { return hand(q) - 0.07f; }, ink);  // the outline reads on sky and road alike
+        p.Shade(hand, [](Vec2 q) { return Mix(Color::White(), Rgb(0xFFE2C6), std::clamp((0.7f - q.y) / 1.6f, 0.0f, 1.0f)); });
+        // A soft touch ring under the fingertip.
+        p.Fill([](Vec2 q) { return Ring(Circle(q, {-0.1f, 0.72f}, 0.22f), 0.05f); }, {1, 1, 1, 0.7f});
+    });
+    return sprite;
+}
+
 void RegisterMenuSprites(engine::Engine& engine) {
     auto& sprites = engine.resources().sprites;
     for (const auto& sprite : {CardBackSprite(), HeavenBadgeSprite(), HellBadgeSprite(), SettingsIconSprite(),
                                SoundIconSprite(true), SoundIconSprite(false), VibrateIconSprite(true),
-                               VibrateIconSprite(false), DrawerSprite(), TapHintSprite()})
+                               VibrateIconSprite(false), DrawerSprite(), TapHintSprite(), DragHandSprite()})
         sprites.Register("Sprite/" + sprite->name, sprite);
 }
 

@@ -26,6 +26,8 @@ inline constexpr int kDrawerWidth = 220, kDrawerHeight = 600;
 std::shared_ptr<engine::Sprite> DrawerSprite();
 // Rings around a fingertip: "touch the screen".
 std::shared_ptr<engine::Sprite> TapHintSprite();
+// A pointing hand with a touch ring at its fingertip: "hold and drag".
+std::shared_ptr<engine::Sprite> DragHandSprite();
 
 // Registers every picture above as "Sprite/UI/Menu/<name>".
 void RegisterMenuSprites(engine::Engine& engine);

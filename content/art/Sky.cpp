@@ -132,9 +132,11 @@ void CloudDrift::LateUpdate() {
 }
 
 const SkyLook& GameSkyLook() {
+    // Deep, saturated skies: a strong blue over a clear pale horizon for Heaven, a night
+    // violet over an ember red for Hell.
     static const SkyLook look = {
-        kSkyBlue,      kSkyPale,       Rgb(0x2A0C3E), kHellRed,
-        Rgb(0xCDEBFF), Rgb(0xB8344E),  Rgb(0x8A96AE), Rgb(0x8A4A62),
+        Rgb(0x1F8FFF), Rgb(0xB9E4FF),  Rgb(0x1C0630), Rgb(0xF0303E),
+        Rgb(0xBFE3FF), Rgb(0xB02A44),  Rgb(0x8A96AE), Rgb(0x8A4A62),
         45.0f,         170.0f,
     };
     return look;

@@ -601,7 +601,7 @@ const Synthesis& SoundsInTheMaking() {
         auto promises = std::make_shared<std::vector<std::promise<std::shared_ptr<engine::AudioClip>>>>(recipes.size());
         Synthesis s;
         for (auto& p : *promises) s.clips.push_back(p.get_future().share());
-        s.worker = std::async(std::launch::async, [promises, &recipes] {
+        auto makeAll = [promises, &recipes] {
             for (size_t i = 0; i < recipes.size(); ++i) {
                 try {
                     (*promises)[i].set_value(std::make_shared<engine::AudioClip>(recipes[i].second(*recipes[i].first)));
@@ -609,7 +609,13 @@ const Synthesis& SoundsInTheMaking() {
                     (*promises)[i].set_exception(std::current_exception());
                 }
             }
-        });
+        };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // The web page has no threads: the clips are made here, before the first scene.
+        makeAll();
+#else
+        s.worker = std::async(std::launch::async, makeAll);
+#endif
         return s;
     }();
     return synthesis;

@@ -123,8 +123,9 @@ GameObject* BuildControlPanel(engine::Transform* root, game::DEBUG_PANEL* panel)
 
 GameObject* BuildDebugPanel() {
     GameObject* root = GameObject::Create("DEBUG_PANEL");
-    // Above the game's own canvas and its curtain: a developer's tool stays in reach.
-    root->AddComponent<engine::Canvas>()->sortingOrder = 20;
+    // Above the game's own canvas and its curtain (920): a developer's tool stays in reach;
+    // below the exit dialog (950).
+    root->AddComponent<engine::Canvas>()->sortingOrder = 930;
     root->AddComponent<engine::CanvasScaler>()->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     root->AddComponent<engine::RectTransform>();
     auto* panel = root->AddComponent<game::DEBUG_PANEL>();

@@ -93,10 +93,12 @@ GameObject* BuildHeadStatePanel() {
     face->sprite = FaceSprite(kFaceNeutral);
     meter->spritesImage = face;
 
-    // The band's title on its own plate above the bar.
-    AddPill(Rect("TitlePlate", h, {0.5f, 0}, {0, 138}, {250, 66}), art::Rgb(0x2A2438, 0.6f));
-    engine::Text* title = AddText(Rect("StateText", h, {0.5f, 0}, {0, 138}, {360, 72}), "HUMAN", 46, art::Rgb(0xFF7800));
+    // The band's title on its own opaque plate above the bar, dark or light as the title's
+    // colour reads best.
+    engine::Image* plate = AddPill(Rect("TitlePlate", h, {0.5f, 0}, {0, 140}, {260, 74}), art::Rgb(0x000000));
+    engine::Text* title = AddText(Rect("StateText", h, {0.5f, 0}, {0, 140}, {360, 72}), "HUMAN", 48, art::Rgb(0xFF7800));
     title->fontStyle = engine::FontStyle::Bold;
+    plate->gameObject().AddComponent<TitleBacking>()->title = title;
     title->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     meter->showStateText = title;
 

@@ -34,6 +34,7 @@
 #include "game/objects/OfferTriggers.h"
 #include "game/objects/RoadTriggers.h"
 #include "game/objects/TerminalPoint.h"
+#include "game/objects/TriggerGodScript.h"
 #include <string_view>
 
 namespace content {
@@ -833,8 +834,130 @@ GameObject* BuildLava() {
 
 // ---- End of the level --------------------------------------------------------------------
 
-// A wide platform where the road stops, a gate over it and the staircase that rises to Heaven
-// or sinks to Hell. "end" carries the terminal point and the volume that starts the ending.
+// The end god: a floating figure over a cloud that stops a runner heading for the wrong side.
+// Its answers: "Yes Up" (forgive: a hop and a turn), "Yes Down" (punish: a stamp), "No" (a
+// shake of the whole figure).
+std::shared_ptr<const engine::AnimatorController> GodController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "EndGod";
+        c->states = {{"Idle", 1.6f, true, 1, {}}, {"Yes Up", 0.9f, false, 1, {}}, {"Yes Down", 0.9f, false, 1, {}},
+                     {"No", 0.9f, false, 1, {}}};
+        for (const char* answer : {"Yes Up", "Yes Down", "No"}) {
+            c->AddTransition("Idle", answer).OnTrigger(answer).Duration(0.1f);
+            c->AddTransition(answer, "Idle").ExitTime(1).Duration(0.2f);
+        }
+        return c;
+    }();
+    return controller;
+}
+
+PropPose GodPose(std::string_view state, float t, float seconds) {
+    if (state == "No") {
+        PropPose pose;
+        pose.euler.y = 25 * std::sin(std::clamp(t, 0.0f, 1.0f) * 3.14159f * 4);
+        return pose;
+    }
+    return GateFigurePose(state, t, seconds);
+}
+
+// The set piece "God_N" stands on the road `distance` before the terminal; its child "God"
+// holds the script, the trigger and the animator, and the floating figure "Role" under it.
+GameObject* BuildEndGod(GameObject* end, const std::string& name, bool angel, const Vec3& at) {
+    GameObject* piece = Child(end, name);
+    piece->transform().SetLocalPosition(at);
+    GameObject* god = Child(piece, "God");
+    Volume(god, {0, 1.5f, 0}, {9, 3, 1});
+    auto* animator = god->AddComponent<engine::Animator>();
+    animator->controller = GodController();
+    GameObject* role = Child(god, "Role");
+    role->transform().SetLocalPosition({0, 2.2f, 1.5f});
+    role->transform().SetLocalEulerAngles({0, 180, 0});
+    GameObject* body = Child(role, "Body");
+    const game::RoleType type = angel ? game::RoleType::AngelRole : game::RoleType::DevilRole;
+    Show(body, SharedMesh(std::string("ElseFolder/End Game Object/God") + (angel ? "A" : "D"),
+                          [&] { return FigureMesh(std::string("ElseFolder/End Game Object/God") + (angel ? "A" : "D"), type); }));
+    body->transform().SetLocalScale({1.6f, 1.6f, 1.6f});
+    PoseProp(animator, body->transform(), GodPose);
+    GameObject* seat = Child(role, "Cloud");
+    Show(seat, CloudMesh("ElseFolder/End Game Object/GodCloud", 3.5f, 2, kCloud, angel ? kCloudShade : Mix(kCloud, kEmber, 0.4f)),
+         CloudMaterial());
+    seat->transform().SetLocalPosition({0, -0.3f, 0});
+    // The script reads its figure when it wakes, so it comes last.
+    auto* script = god->AddComponent<game::TriggerGodScript>();
+    script->roleTrans = &role->transform();
+    script->ani = animator;
+    piece->SetActive(false);
+    return piece;
+}
+
+// What every end carries: the end gods on the road before it and the end clouds.
+void AddEndCommon(GameObject* go, game::TerminalPointBase* terminal) {
+    terminal->lineageColor = kSkyBlue;
+    terminal->infernalColor = Mix(kHellRed, kViolet, 0.4f);
+    terminal->godObj_1 = BuildEndGod(go, "God_1", true, {0, 0, -12});
+    terminal->godObj_2 = BuildEndGod(go, "God_2", false, {0, 0, -12});
+    GameObject* yun = Child(go, "Yun");
+    Show(yun, CloudMesh("ElseFolder/End Game Object/Yun", 16, 8, kCloud, kCloudShade), CloudMaterial());
+    yun->transform().SetLocalPosition({0, -2, 14});
+    terminal->yun = yun;
+}
+
+// A chest whose lid ("Lid", the chest's transform for the terminal) swings open.
+engine::Transform* BuildChest(GameObject* parent, const std::string& name, const Vec3& at, bool angel) {
+    GameObject* chest = Child(parent, name + " Base");
+    chest->transform().SetLocalPosition(at);
+    MeshBuilder b;
+    b.Add(prim::Box({2.4f, 1.4f, 1.6f}), Trs({0, 0.7f, 0}), angel ? kGold : kViolet);
+    b.Add(prim::Box({2.5f, 0.2f, 1.7f}), Trs({0, 1.2f, 0}), angel ? kGoldDeep : kEmber);
+    Show(chest, Finish(b, "ElseFolder/End Game Object/" + name));
+    GameObject* lid = Child(chest, name);
+    lid->transform().SetLocalPosition({0, 1.4f, 0.8f});  // hinged at the back edge
+    MeshBuilder l;
+    l.Add(prim::Box({2.5f, 0.5f, 1.7f}), Trs({0, 0.25f, -0.85f}), angel ? kGold : kViolet);
+    Show(lid, Finish(l, "ElseFolder/End Game Object/" + name + " Lid"));
+    return &lid->transform();
+}
+
+// A flat, glowing burst for the endings: a column of light or a black hole.
+GameObject* BuildEndEffect(const std::string& name, bool light) {
+    GameObject* go = GameObject::Create(name);
+    MeshBuilder b;
+    if (light) {
+        // Lies along its local y once turned by (90, 0, 0): a tall shaft from below the runner.
+        for (int i = 0; i < 3; ++i)
+            b.Add(prim::Cylinder(1.6f - 0.45f * static_cast<float>(i), 40, 12), Trs({0, 0, 0}, {-90, 0, 0}),
+                  Mix(kGold, kCloud, 0.3f * static_cast<float>(i)));
+    } else {
+        b.Add(prim::Cylinder(1, 0.05f, 24), Trs({0, 0, 0}), kVioletDeep);
+        b.Add(prim::Torus(1, 0.08f, 24, 6), Trs({0, 0.03f, 0}), kEmber);
+    }
+    auto* r = Show(go, Finish(b, "ElseFolder/" + name, 0));
+    auto material = std::make_shared<engine::Material>(name, "Particles/Alpha");
+    material->blend = engine::BlendMode::Alpha;
+    material->SetColor("_Color", light ? Color{1, 1, 1, 0.55f} : Color{1, 1, 1, 0.95f});
+    r->SetSharedMaterial(material);
+    return go;
+}
+
+// The god's strike: a jagged bolt of light.
+GameObject* BuildStrike() {
+    GameObject* go = GameObject::Create("Strike");
+    MeshBuilder b;
+    float x = 0;
+    for (int i = 0; i < 6; ++i) {
+        const float nx = (i % 2 == 0 ? 0.6f : -0.6f);
+        b.Add(prim::Box({0.25f, 2.2f, 0.25f}), Trs({(x + nx) * 0.5f, 0, 1.0f + 2.0f * static_cast<float>(i)}, {90, 0, (nx - x) * 20}),
+              i % 2 ? kGold : kCloud);
+        x = nx;
+    }
+    Show(go, Finish(b, "ElseFolder/Strike", 0));
+    return go;
+}
+
+// The staircase end: a platform where the road stops, twenty steps that rise to the gates of
+// Heaven and sink into a descending flight toward the gate of Hell. "end" carries the terminal
+// point, turned to face the road so the flight climbs along its -z, up the road.
 GameObject* BuildEnd() {
     GameObject* go = GameObject::Create("End Game Object");
     MeshBuilder b;
@@ -842,40 +965,153 @@ GameObject* BuildEnd() {
     b.Add(prim::Box({0.6f, 6, 0.6f}), Trs({-4, 3, 2}), kGold);
     b.Add(prim::Box({0.6f, 6, 0.6f}), Trs({4, 3, 2}), kGold);
     b.Add(prim::Box({9, 0.6f, 0.8f}), Trs({0, 6.2f, 2}), kGold);
+    // Heaven's landing at the top of the flight, Hell's floor at its foot.
+    b.Add(prim::Box({12, 1, 12}), Trs({0, 19.47f, 50}), kCloud);
+    b.Add(prim::Box({12, 1, 12}), Trs({0, -20.47f, 52}), Mix(kHellRed, kViolet, 0.6f));
     Show(go, Finish(b, "ElseFolder/End Game Object"));
     Volume(go, {0, -0.5f, 7}, {14, 1, 14}, false);
+    // Under the flight: a runner that misses a step lands here, whatever the steps do.
+    Volume(go, {0, -0.5f, 32}, {14, 1, 40}, false);
 
     GameObject* end = Child(go, "end");
+    end->transform().SetLocalPosition({0, 0, 4});
+    end->transform().SetLocalEulerAngles({0, 180, 0});
     auto* terminal = end->AddComponent<game::TerminalPoint>();
-    terminal->lineageColor = kSkyBlue;
-    terminal->infernalColor = Mix(kHellRed, kViolet, 0.4f);
-    Volume(end, {0, 1.5f, 2}, {14, 3, 1});
+    terminal->terminalPointStart = game::TerminalPointBase::TerminalPointStart::UpAndDown;
+    Volume(end, {0, 1.5f, 0}, {14, 3, 1});
     GameObject* steps = Child(go, "Steps");
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 20; ++i) {
         GameObject* step = Child(steps, "Step_" + std::to_string(i));
-        step->transform().SetLocalPosition({0, -0.25f, 10 + 1.5f * static_cast<float>(i)});
+        // Step i's tread is at its origin, centred 2i + 1 up the flight.
+        step->transform().SetLocalPosition({0, -1.5f, 4 + 2.0f * static_cast<float>(i) + 1});
         MeshBuilder s;
-        s.Add(prim::Box({5, 0.5f, 1.5f}));
+        s.Add(prim::Box({6, 1, 2}), Trs({0, -0.5f, 0}));
         auto* r = Show(step, Finish(s, "ElseFolder/End Game Object/Step"));
         // Each step takes its own colour on arrival, so it needs its own material.
         r->SetSharedMaterial(RoadMaterial("Step", Color::White()));
-        Volume(step, {0, 0, 0}, {5, 0.5f, 1.5f}, false);
         auto* mover = step->AddComponent<game::StepsDoMove>();
         mover->LineageColor = kGold;
         mover->InfernalColor = kHellRed;
         terminal->stepsArray.emplace_back(mover);
     }
-    terminal->Lineage_Chest = &Child(go, "Lineage_Chest")->transform();
-    terminal->Infernal_Chest = &Child(go, "Infernal_Chest")->transform();
-    terminal->Lineage_Door_1 = &Child(go, "Lineage_Door_1")->transform();
-    terminal->Lineage_Door_2 = &Child(go, "Lineage_Door_2")->transform();
-    terminal->Infernal_Door = &Child(go, "Infernal_Door")->transform();
-    GameObject* yun = Child(go, "Yun");
-    Show(yun, CloudMesh("ElseFolder/End Game Object/Yun", 16, 8, kCloud, kCloudShade), CloudMaterial());
-    yun->transform().SetLocalPosition({0, -2, 14});
-    terminal->yun = yun;
+
+    // The gates of Heaven at the top: two wings that swing open ahead of the chest.
+    GameObject* heavenGate = Child(go, "Lineage_Gate");
+    heavenGate->transform().SetLocalPosition({0, 19.97f, 45});
+    for (int side = 0; side < 2; ++side) {
+        GameObject* wing = Child(heavenGate, side == 0 ? "Lineage_Door_1" : "Lineage_Door_2");
+        wing->transform().SetLocalPosition({side == 0 ? -3.0f : 3.0f, 0, 0});
+        wing->transform().SetLocalEulerAngles({0, side == 0 ? 90.0f : -90.0f, 0});  // closed across the way
+        MeshBuilder w;
+        w.Add(prim::Box({0.25f, 5, 3}), Trs({0, 2.5f, 1.5f}), kCloud);
+        w.Add(prim::Box({0.3f, 0.3f, 3}), Trs({0, 4.6f, 1.5f}), kGold);
+        Show(wing, Finish(w, "ElseFolder/End Game Object/Lineage_Door"));
+    }
+    terminal->Lineage_Door_1 = heavenGate->transform().Find("Lineage_Door_1");
+    terminal->Lineage_Door_2 = heavenGate->transform().Find("Lineage_Door_2");
+    terminal->Lineage_Chest = BuildChest(go, "Lineage_Chest", {0, 19.97f, 50}, true);
+
+    // The gate of Hell at the foot: one slab that sinks into the floor.
+    GameObject* hellGate = Child(go, "Infernal_Gate");
+    hellGate->transform().SetLocalPosition({0, -19.97f, 47});
+    GameObject* slab = Child(hellGate, "Infernal_Door");
+    MeshBuilder h;
+    h.Add(prim::Box({6, 6, 0.5f}), Trs({0, 3, 0}), kVioletDeep);
+    for (float x : {-2.0f, 0.0f, 2.0f}) h.Add(prim::Cone(0.3f, 1.2f, 5), Trs({x, 6.5f, 0}), kEmber);
+    Show(slab, Finish(h, "ElseFolder/End Game Object/Infernal_Door"));
+    terminal->Infernal_Door = &slab->transform();
+    terminal->Infernal_Chest = BuildChest(go, "Infernal_Chest", {0, -19.97f, 52}, false);
+
+    AddEndCommon(go, terminal);
     return go;
 }
+
+// The fork: the road splits into a Heaven branch to the left and a Hell branch to the right,
+// each lined with multiplier doors. The last door of each row opens for no one: a run that
+// passes every other door stops there at the highest multiple.
+struct MultiplierDoor {
+    int scores;
+    int multiple;
+};
+constexpr MultiplierDoor kAngelRow[] = {{70, 1}, {80, 2}, {90, 3}, {100, 4}, {101, 5}};
+constexpr MultiplierDoor kDemonRow[] = {{30, 1}, {20, 2}, {10, 3}, {0, 4}, {-1, 5}};
+
+std::shared_ptr<const engine::AnimatorController> ForkDoorController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "ForkDoor";
+        c->states = {{"Idle", 1, true, 1, {}}, {"Open", 0.5f, false, 1, {}}};
+        return c;
+    }();
+    return controller;
+}
+
+PropPose ForkDoorPose(std::string_view state, float t, float) {
+    PropPose pose;
+    if (state == "Open") pose.offset.y = -4 * SmoothStep01(t);  // the panel sinks into the road
+    return pose;
+}
+
+GameObject* BuildForkBranch(GameObject* go, bool angel, game::TerminalPointScript* terminal) {
+    // The branch's own node faces back toward the fork: its heading turned round is the way on.
+    const float way = angel ? -30.0f : 30.0f;
+    GameObject* branch = Child(go, angel ? "Angel" : "Demon");
+    branch->transform().SetLocalPosition({0, 0, 8});
+    branch->transform().SetLocalEulerAngles({0, way + 180, 0});
+    GameObject* road = Child(go, angel ? "AngelRoad" : "DemonRoad");
+    road->transform().SetLocalPosition({0, 0, 8});
+    road->transform().SetLocalEulerAngles({0, way, 0});
+    MeshBuilder b;
+    b.Add(prim::Box({7, 1, 56}), Trs({0, -0.5f, 28}), angel ? kCloud : Mix(kHellRed, kViolet, 0.5f));
+    Show(road, Finish(b, std::string("ElseFolder/End Game Object Fork/") + (angel ? "AngelRoad" : "DemonRoad")));
+    Volume(road, {0, -0.5f, 28}, {7, 1, 56}, false);
+    const auto& row = angel ? kAngelRow : kDemonRow;
+    for (size_t i = 0; i < std::size(row); ++i) {
+        GameObject* door = Child(road, std::string(angel ? "AngelDoor_" : "DemonDoor_") + std::to_string(i));
+        door->transform().SetLocalPosition({0, 0, 8 + 9.0f * static_cast<float>(i)});
+        Volume(door, {0, 1.5f, 0}, {7, 3, 1});
+        auto* animator = door->AddComponent<engine::Animator>();
+        animator->controller = ForkDoorController();
+        auto* script = door->AddComponent<game::TerminalPointDoor>();
+        script->doorState = angel ? game::TerminalPointDoor::DoorStart::Angel : game::TerminalPointDoor::DoorStart::Demon;
+        script->scores = row[i].scores;
+        script->multiple = row[i].multiple;
+        script->doorAni = animator;
+        GameObject* panel = Child(door, "Panel");
+        MeshBuilder p;
+        for (float x : {-3.3f, 3.3f}) p.Add(prim::Box({0.4f, 4, 0.4f}), Trs({x, 2, 0}), angel ? kGold : kEmber);
+        p.Add(prim::Box({6.2f, 3.2f, 0.2f}), Trs({0, 1.9f, 0}), angel ? Mix(kSkyBlue, kCloud, 0.3f) : kViolet);
+        Show(panel, Finish(p, std::string("ElseFolder/End Game Object Fork/") + (angel ? "AngelDoor" : "DemonDoor")));
+        PoseProp(animator, panel->transform(), ForkDoorPose);
+        auto* label = Label(panel, "Multiple", {0, 2.4f, -0.2f}, 1.1f, Color::White());
+        label->text = "×" + std::to_string(row[i].multiple);
+        if (row[i].scores >= 0 && row[i].scores <= 100) {
+            auto* need = Label(panel, "Scores", {0, 1.2f, -0.2f}, 0.6f, angel ? kGold : kEmberGlow);
+            need->text = std::to_string(row[i].scores);
+        }
+    }
+    (angel ? terminal->Angel : terminal->Demon) = &branch->transform();
+    return branch;
+}
+
+GameObject* BuildForkEnd() {
+    GameObject* go = GameObject::Create("End Game Object");
+    MeshBuilder b;
+    b.Add(prim::Box({16, 1, 12}), Trs({0, -0.5f, 4}), kStone);
+    Show(go, Finish(b, "ElseFolder/End Game Object Fork"));
+    Volume(go, {0, -0.5f, 4}, {16, 1, 12}, false);
+    GameObject* end = Child(go, "end");
+    end->transform().SetLocalPosition({0, 0, 6});
+    auto* terminal = end->AddComponent<game::TerminalPointScript>();
+    Volume(end, {0, 1.5f, 0}, {16, 3, 1});
+    BuildForkBranch(go, true, terminal);
+    BuildForkBranch(go, false, terminal);
+    AddEndCommon(go, terminal);
+    return go;
+}
+
+// The levels that end on the fork; the others climb the staircase.
+constexpr const char* kForkLevels[] = {"Scene Data Heaven1", "Scene Data Heaven2", "Scene Data Hell3", "Scene Data video5"};
 
 }  // namespace
 
@@ -927,6 +1163,10 @@ void RegisterLevelModels(engine::Engine& engine) {
     res.RegisterPrefab("ElseFolder/AngleBox", [] { return BuildGiftBox("AngleBox", true); });
     res.RegisterPrefab("ElseFolder/DevilBox", [] { return BuildGiftBox("DevilBox", false); });
     res.RegisterPrefab("ElseFolder/End Game Object", BuildEnd);
+    for (const char* level : kForkLevels) res.RegisterPrefab(std::string("ElseFolder/End Game Object ") + level, BuildForkEnd);
+    res.RegisterPrefab("ElseFolder/God_ray", [] { return BuildEndEffect("God_ray", true); });
+    res.RegisterPrefab("ElseFolder/heidong", [] { return BuildEndEffect("heidong", false); });
+    res.RegisterPrefab("ElseFolder/Strike", BuildStrike);
 
     res.RegisterPrefab("ElseFolder/BigDoor", BuildBigDoor);
     res.RegisterPrefab("ElseFolder/Column", BuildColumn);

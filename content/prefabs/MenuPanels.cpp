@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "content/art/MenuSprites.h"
 #include "content/art/UiSprites.h"
+#include "content/ui/LevelScreenMotion.h"
 #include "content/ui/UiBuild.h"
 #include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
@@ -47,51 +48,58 @@ engine::Image* CardBack(engine::Transform* card, Vec2 size, float edge) {
 }
 
 // ---- the role card ------------------------------------------------------------------------
+// The card keeps to the upper part of the screen, under the gear, so the runner and the
+// first stretch of road stay in sight below it; the end card stands where its top was.
 
-constexpr Vec2 kRoleCardSize{900, 940};
-constexpr Vec2 kEndCardSize{720, 210};  // clears the gear beside it
+constexpr Vec2 kRoleCardSize{860, 620};
+constexpr float kRoleCardY = -730;  // its centre, from the top edge
+constexpr Vec2 kEndCardSize{640, 210};  // clears the gear beside it
+constexpr float kEndCardY = -360;
 
 void BuildRoleCard(game::RoleDescriptionPanel& panel, engine::Transform* root) {
-    engine::RectTransform* card = Rect("RoleDescriptionBase", root, kCentre, {0, 40}, kRoleCardSize);
+    engine::RectTransform* card = Rect("RoleDescriptionBase", root, {0.5f, 1}, {0, kRoleCardY}, kRoleCardSize);
     engine::Transform* c = &card->transform();
     panel.roleDescriptionBase = c;
+    card->gameObject().AddComponent<content::ui::TextsRestWhileScaling>();
     panel.baseImage = CardBack(c, kRoleCardSize, 12);
 
-    // The badge stands on the card's top edge with the destiny in words below it.
-    panel.bqImage = SpriteImage(Rect("Badge", c, kCentre, {0, 460}, {240, 240}), HeavenBadgeSprite(), engine::Color::White(), false);
-    engine::RectTransform* word = Rect("Destiny", c, kCentre, {0, 336}, {210, 76});
+    // The badge sits on the card's upper left corner with the destiny in words below it; the
+    // name and age take the rest of the top row.
+    panel.bqImage = SpriteImage(Rect("Badge", c, kCentre, {-318, 250}, {176, 176}), HeavenBadgeSprite(), engine::Color::White(), false);
+    engine::RectTransform* word = Rect("Destiny", c, kCentre, {-318, 140}, {156, 56});
     SpriteImage(word, PillSprite(), kGold, true);
-    panel.bqText = Label(FullRect("Text", &word->transform()), "天堂", 48, kInk);
+    panel.bqText = Label(FullRect("Text", &word->transform()), "天堂", 38, kInk);
 
-    panel.nameText = Label(Rect("Name", c, kCentre, {0, 255}, {820, 96}), "", 76, engine::Color::White());
-    engine::RectTransform* age = Rect("Age", c, kCentre, {0, 176}, {360, 64});
-    Label(Rect("Label", &age->transform(), kCentre, {-65, 0}, {120, 64}), "年龄", 46, kCloudWhite,
+    panel.nameText = Label(Rect("Name", c, kCentre, {70, 230}, {580, 84}), "", 68, engine::Color::White());
+    engine::RectTransform* age = Rect("Age", c, kCentre, {70, 156}, {300, 60});
+    Label(Rect("Label", &age->transform(), kCentre, {-60, 0}, {110, 60}), "年龄", 40, kCloudWhite,
           engine::TextAnchor::MiddleRight, false);
-    panel.ageText = Label(Rect("Value", &age->transform(), kCentre, {70, 0}, {130, 64}), "", 50, engine::Color::White(),
+    panel.ageText = Label(Rect("Value", &age->transform(), kCentre, {60, 0}, {120, 60}), "", 46, engine::Color::White(),
                           engine::TextAnchor::MiddleLeft);
 
-    engine::RectTransform* story = Rect("Story", c, kCentre, {0, -85}, {800, 410});
+    engine::RectTransform* story = Rect("Story", c, kCentre, {0, -62}, {790, 262});
     SpriteImage(story, CardBackSprite(), kCloudWhite, true);
-    panel.refText = Label(Rect("Text", &story->transform(), kCentre, {0, -6}, {720, 340}), "", 46, kInk,
+    panel.refText = Label(Rect("Text", &story->transform(), kCentre, {0, -4}, {730, 226}), "", 40, kInk,
                           engine::TextAnchor::UpperLeft, false);
-    panel.refText->lineSpacing = 1.2f;
+    panel.refText->lineSpacing = 1.15f;
 
-    engine::RectTransform* flag = Rect("Flag", c, kCentre, {0, -380}, {720, 104});
+    engine::RectTransform* flag = Rect("Flag", c, kCentre, {0, -256}, {660, 78});
     SpriteImage(flag, PillSprite(), kInk, true);
-    panel.flagText = Label(FullRect("Text", &flag->transform()), "", 54, engine::Color::White());
+    panel.flagText = Label(FullRect("Text", &flag->transform()), "", 46, engine::Color::White());
 }
 
 void BuildEndCard(game::RoleDescriptionPanel& panel, engine::Transform* root) {
     // Where the top of the role card stood: above the road, below the top bar.
-    engine::RectTransform* card = Rect("EndDescriptionBase", root, kCentre, {0, 600}, kEndCardSize);
+    engine::RectTransform* card = Rect("EndDescriptionBase", root, {0.5f, 1}, {0, kEndCardY}, kEndCardSize);
     engine::Transform* c = &card->transform();
     panel.endDescriptionBase = c;
+    card->gameObject().AddComponent<content::ui::TextsRestWhileScaling>();
     panel.endBaseImage = CardBack(c, kEndCardSize, 10);
     panel.endBadgeImage =
-        SpriteImage(Rect("Badge", c, kCentre, {-290, 0}, {170, 170}), HeavenBadgeSprite(), engine::Color::White(), false);
-    panel.endNameText = Label(Rect("Name", c, kCentre, {70, 38}, {520, 80}), "", 60, engine::Color::White(),
+        SpriteImage(Rect("Badge", c, kCentre, {-232, 0}, {160, 160}), HeavenBadgeSprite(), engine::Color::White(), false);
+    panel.endNameText = Label(Rect("Name", c, kCentre, {80, 38}, {440, 80}), "", 58, engine::Color::White(),
                               engine::TextAnchor::MiddleLeft);
-    panel.endGoalText = Label(Rect("Goal", c, kCentre, {70, -42}, {520, 64}), "", 46, kCloudWhite,
+    panel.endGoalText = Label(Rect("Goal", c, kCentre, {80, -42}, {440, 64}), "", 44, kCloudWhite,
                               engine::TextAnchor::MiddleLeft, false);
 }
 
@@ -152,12 +160,16 @@ void BuildDrawer(game::MainPanel& panel, engine::Transform* root) {
     drawer->gameObject().SetActive(false);
 }
 
+// Over the runner's back: a hand swinging left and right over its caption, as the finger
+// that holds and steers the run will.
 void BuildStartHint(game::MainPanel& panel, engine::Transform* root) {
-    engine::RectTransform* hint = Rect("FlagImage", root, {0.5f, 0}, {0, 330}, {700, 260});
-    SpriteImage(Rect("Tap", &hint->transform(), kCentre, {0, 55}, {150, 150}), TapHintSprite(), engine::Color::White(), false);
-    engine::RectTransform* line = Rect("Line", &hint->transform(), kCentre, {0, -72}, {600, 100});
+    engine::RectTransform* hint = Rect("FlagImage", root, {0.5f, 0}, {0, 330}, {480, 300});
+    engine::RectTransform* hand = Rect("Hand", &hint->transform(), kCentre, {0, 70}, {170, 170});
+    SpriteImage(hand, DragHandSprite(), engine::Color::White(), false);
+    hand->gameObject().AddComponent<content::ui::HintHandSwing>()->amplitude = 150;
+    engine::RectTransform* line = Rect("Line", &hint->transform(), kCentre, {0, -92}, {480, 92});
     SpriteImage(line, PillSprite(), kVeil, true);
-    Label(FullRect("Text", &line->transform()), "点击屏幕开始", 54, engine::Color::White());
+    Label(FullRect("Text", &line->transform()), "按住左右拖动", 50, engine::Color::White());
     panel.flagImage = &hint->gameObject();
 }
 
@@ -169,7 +181,7 @@ GameObject* BuildMainPanel() {
     panel->vibroonSprite = {VibrateIconSprite(false), VibrateIconSprite(true)};
     engine::Transform* r = &root->transform();
 
-    engine::RectTransform* level = Rect("LevelImage", r, {0.5f, 1}, {0, -150}, {400, 112});
+    engine::RectTransform* level = Rect("LevelImage", r, {0.5f, 1}, {0, -150}, {360, 112});
     panel->levelImage = SpriteImage(level, PillSprite(), kMenuViolet, true);
     panel->levelText = Label(FullRect("LevelText", &level->transform()), "关卡 1", 60, engine::Color::White());
 

@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "content/art/Palette.h"
 #include "content/art/SideMenuSprites.h"
+#include "content/ui/LevelScreenMotion.h"
 #include "content/ui/UiBuild.h"
 #include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
@@ -23,8 +24,9 @@ using engine::Vec2;
 constexpr float kButtonWidth = 2 * game::MainScenePanel::kInNumber;
 constexpr float kButtonHeight = 250;
 constexpr Vec2 kTileSize{kButtonWidth - 22, 232};
-// Above the heart meter and below the coin balances and the top bar.
-constexpr float kRowAnchorY = 0.66f;
+// From the top edge: below the role card's top, the gear and its open drawer, and beside the
+// runner, who keeps the middle of the screen.
+constexpr float kRowY = -1190;
 constexpr float kRowGap = 280;
 inline constexpr engine::Color kSkinViolet = art::Rgb(0x9B7BE0);
 
@@ -39,7 +41,7 @@ SideButton MakeSideButton(const std::string& name, engine::Transform* parent, fl
                           const std::string& label, engine::Color tile, std::shared_ptr<engine::Sprite> picture,
                           bool isPlace) {
     const float outside = anchorX == 0 ? game::MainScenePanel::kOutNumber : game::MainScenePanel::kInNumber;
-    engine::RectTransform* rect = Rect(name, parent, {anchorX, kRowAnchorY}, {outside, y}, {kButtonWidth, kButtonHeight});
+    engine::RectTransform* rect = Rect(name, parent, {anchorX, 1}, {outside, kRowY + y}, {kButtonWidth, kButtonHeight});
     auto* button = rect->gameObject().AddComponent<engine::Button>();
 
     engine::RectTransform* base = Rect("Base Image", &rect->transform(), {0.5f, 0.5f}, {0, 0}, kTileSize);
@@ -56,9 +58,15 @@ SideButton MakeSideButton(const std::string& name, engine::Transform* parent, fl
     AddImage(art, engine::Color::White(), false)->sprite = std::move(picture);
     if (!isPlace) return {button, nullptr};
 
-    engine::RectTransform* lock = Rect("Lock Image", &rect->transform(), {0.5f, 0.5f}, {0, 30}, {118, 118});
+    // Closed, the padlock says from which level the place opens, and a tap wiggles the button.
+    engine::RectTransform* lock = Rect("Lock Image", &rect->transform(), {0.5f, 0.5f}, {0, 64}, {84, 84});
     AddImage(lock, engine::Color::White(), false)->sprite = SideMenuLockSprite();
+    engine::Text* opens = AddText(Rect("OpensText", &lock->transform(), {0.5f, 0.5f}, {0, -66}, {kTileSize.x, 40}),
+                                  "第" + std::to_string(game::MainScenePanel::kLockedUpToLevel + 1) + "关开放", 30,
+                                  engine::Color::White());
+    opens->fontStyle = engine::FontStyle::Bold;
     lock->gameObject().SetActive(false);
+    rect->gameObject().AddComponent<content::ui::LockedButtonShake>();
     engine::RectTransform* dot = Rect("RedDot", &rect->transform(), {1, 1}, {-28, -16}, {52, 52});
     AddImage(dot, engine::Color::White(), false)->sprite = RedDotSprite();
     dot->gameObject().SetActive(false);

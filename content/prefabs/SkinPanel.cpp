@@ -23,8 +23,10 @@ using engine::Vec2;
 // The body is as tall as the distance between its open and closed places, so that closed it
 // sits just below the screen and open it stands on the bottom edge.
 constexpr float kBodyHeight = game::AngelAndDevilPanel::kOpenY - game::AngelAndDevilPanel::kClosedY;
-constexpr Vec2 kItemSize{470, 430};
-constexpr float kListTop = 240;  // below the title
+// Two rows of cards between the title and the banner's strip at the bottom of the screen.
+constexpr Vec2 kItemSize{470, 360};
+constexpr float kItemGap = 24;
+constexpr float kListTop = 222;  // below the title
 constexpr Color kSheet{0.93f, 0.94f, 0.99f};
 constexpr Color kSubtle{0.45f, 0.45f, 0.56f};
 constexpr Color kHandle{0.78f, 0.80f, 0.88f};
@@ -50,12 +52,12 @@ engine::Image* BuildSide(engine::Transform* card, const char* name, float x, Col
     const float height = kItemSize.y - 2 * kSkinFrameRim;
     engine::RectTransform* side = Rect(name, card, {0.5f, 0.5f}, {x, 0}, {width, height});
     Sliced(AddImage(side, colour), SkinCardSprite());
-    engine::Image* halo = AddImage(Rect("Glow", &side->transform(), {0.5f, 0.5f}, {0, 34}, {250, 250}), glow, false);
+    engine::Image* halo = AddImage(Rect("Glow", &side->transform(), {0.5f, 0.5f}, {0, 30}, {220, 220}), glow, false);
     halo->sprite = GlowSprite();
-    engine::Image* picture = AddImage(Rect(pictureName, &side->transform(), {0.5f, 0.5f}, {0, 34}, {200, 200}),
+    engine::Image* picture = AddImage(Rect(pictureName, &side->transform(), {0.5f, 0.5f}, {0, 30}, {176, 176}),
                                       Color::White(), false);
     picture->preserveAspect = true;
-    AddText(Rect("Caption", &side->transform(), {0.5f, 0}, {0, 56}, {width, 70}), caption, 44, Color::White());
+    AddText(Rect("Caption", &side->transform(), {0.5f, 0}, {0, 44}, {width, 64}), caption, 42, Color::White());
     return picture;
 }
 
@@ -74,9 +76,9 @@ GameObject* BuildItem(engine::Transform* content) {
     // Over both halves while the skin is locked: the colours show through, the looks do not.
     engine::RectTransform* lock = FullRect("LockText", &inner->transform());
     Sliced(AddImage(lock, {kInk.r, kInk.g, kInk.b, 0.6f}), SkinCardSprite());
-    AddImage(Rect("Lock", &lock->transform(), {0.5f, 0.5f}, {0, 76}, {120, 120}), Color::White(), false)->sprite = LockSprite();
-    AddText(Rect("Text", &lock->transform(), {0.5f, 0.5f}, {0, -20}, {400, 70}), "未解锁", 50, Color::White());
-    AddText(Rect("Hint", &lock->transform(), {0.5f, 0.5f}, {0, -76}, {420, 50}), "通关积满进度解锁", 32,
+    AddImage(Rect("Lock", &lock->transform(), {0.5f, 0.5f}, {0, 64}, {104, 104}), Color::White(), false)->sprite = LockSprite();
+    AddText(Rect("Text", &lock->transform(), {0.5f, 0.5f}, {0, -22}, {400, 64}), "未解锁", 48, Color::White());
+    AddText(Rect("Hint", &lock->transform(), {0.5f, 0.5f}, {0, -74}, {420, 46}), "通关积满进度解锁", 32,
             {1, 1, 1, 0.85f});
     item->lockTextObjhect = &lock->gameObject();
 
@@ -108,15 +110,15 @@ GameObject* BuildSkinPanel() {
     sheet->SetOffsetMin({0, -120});
     Sliced(AddImage(sheet, kSheet), SkinCardSprite());
     AddImage(Rect("Handle", &body->transform(), {0.5f, 1}, {0, -34}, {150, 14}), kHandle, false)->sprite = PillSprite();
-    AddText(Rect("Title", &body->transform(), {0.5f, 1}, {0, -108}, {700, 100}), "翅膀皮肤", 72, kInk);
-    AddText(Rect("Subtitle", &body->transform(), {0.5f, 1}, {0, -180}, {800, 56}), "选一双翅膀，路上收集的都会换上它", 36,
+    AddText(Rect("Title", &body->transform(), {0.5f, 1}, {0, -100}, {700, 96}), "翅膀皮肤", 70, kInk);
+    AddText(Rect("Subtitle", &body->transform(), {0.5f, 1}, {0, -168}, {800, 52}), "选一双翅膀，路上收集的都会换上它", 36,
             kSubtle);
 
     engine::Button* close = MakeButton("CloseButton", &body->transform(), {1, 1}, {-96, -100}, {120, 120}, "×", kInk, 84);
     close->GetComponent<engine::Image>()->sprite = PillSprite();
     panel->closeButton = close;
 
-    const Vec2 listSize{1000, 2 * kItemSize.y + 30};
+    const Vec2 listSize{1000, 2 * kItemSize.y + kItemGap};
     engine::RectTransform* list = Rect("ItemList", &body->transform(), {0.5f, 1}, {0, -kListTop - listSize.y / 2}, listSize);
     engine::RectTransform* content = Rect("Content", &list->transform(), {0.5f, 1}, {0, 0}, listSize);
     content->SetPivot({0.5f, 1});
@@ -124,7 +126,7 @@ GameObject* BuildSkinPanel() {
     panel->itemParent = content;
     panel->itemObject = BuildItem(&content->transform());
     panel->itemColumns = 2;
-    panel->itemSpacing = {500, kItemSize.y + 30};
+    panel->itemSpacing = {500, kItemSize.y + kItemGap};
     return root;
 }
 

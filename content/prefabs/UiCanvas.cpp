@@ -2,6 +2,8 @@
 // game's own exit dialog (with the back-key watcher).
 #include "content/Content.h"
 #include "content/art/CloudCurtain.h"
+#include "content/art/MenuSprites.h"
+#include "content/art/UiSprites.h"
 #include "content/ui/UiBuild.h"
 #include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
@@ -17,9 +19,16 @@ using namespace content::ui;
 using engine::GameObject;
 using engine::Vec2;
 
+// While it is closed the curtain covers everything of the game, the ad frames (900) and the
+// banner (890) included; only the exit dialog and the SDK's full-screen views come above it.
+constexpr int kCurtainOrder = 920;
+
 void BuildCurtain(engine::Transform* root) {
     // The curtain's parent is what shows and hides it; it starts hidden.
     engine::RectTransform* holder = FullRect("SceneLoadingPanel", root);
+    auto* own = holder->gameObject().AddComponent<engine::Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = kCurtainOrder;
     engine::RectTransform* clouds = FullRect("CloudAnimationPanel", &holder->transform());
     AddImage(clouds, engine::Color::Clear());  // blocks taps while the clouds cover the screen
     auto* animator = clouds->gameObject().AddComponent<engine::Animator>();
@@ -36,6 +45,12 @@ void BuildCurtain(engine::Transform* root) {
 // frames at 900); only the publisher SDK's own views (its ads) come above it.
 constexpr int kExitDialogOrder = 950;
 
+// The dialog is drawn as the game's cards are: a rounded card, pill buttons, a round close.
+void Rounded(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
+    image->sprite = std::move(sprite);
+    image->type = engine::Image::Type::Sliced;
+}
+
 game::ExitView* BuildExitDialog(engine::Transform* root) {
     engine::RectTransform* panel = FullRect("ExitPanel", root);
     auto* own = panel->gameObject().AddComponent<engine::Canvas>();
@@ -50,13 +65,17 @@ game::ExitView* BuildExitDialog(engine::Transform* root) {
     view->canvasGroup->blocksRaycasts = false;
 
     engine::RectTransform* card = Rect("Card", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {860, 620});
-    AddImage(card, kCloudWhite);
+    Rounded(AddImage(card, kCloudWhite), CardBackSprite());
     AddText(Rect("Title", &card->transform(), {0.5f, 1}, {0, -90}, {760, 110}), "退出游戏", 68, kInk);
     AddText(Rect("Message", &card->transform(), {0.5f, 0.5f}, {0, 40}, {760, 140}), "确定要离开天堂与地狱的旅途吗？",
             46, kInk);
     view->exitBtn = MakeButton("ExitButton", &card->transform(), {0.5f, 0}, {-200, 120}, {330, 130}, "退出", kHellRed);
     view->cancelBtn = MakeButton("CancelButton", &card->transform(), {0.5f, 0}, {200, 120}, {330, 130}, "继续", kHeavenBlue);
-    view->closeBtn = MakeButton("CloseButton", &card->transform(), {1, 1}, {-40, -40}, {90, 90}, "×", kInk, 60);
+    view->closeBtn = MakeButton("CloseButton", &card->transform(), {1, 1}, {-20, -20}, {100, 100}, "×", kInk, 64);
+    for (engine::Button* button : {view->exitBtn.get(), view->cancelBtn.get(), view->closeBtn.get()}) {
+        Rounded(button->GetComponent<engine::Image>(), PillSprite());
+        button->gameObject().GetComponentInChildren<engine::Text>()->fontStyle = engine::FontStyle::Bold;
+    }
     return view;
 }
 

@@ -1,6 +1,7 @@
 // The scenes before the first level: the first scene, the start-up scene "Development" and
 // the loading screen "LoadingScene".
 #include "content/Content.h"
+#include "content/art/MenuSprites.h"
 #include "content/art/Palette.h"
 #include "content/art/UiSprites.h"
 #include "content/ui/UiBuild.h"
@@ -109,6 +110,25 @@ LoadingScreenParts BuildLoadingScreen(GameObject& canvas) {
     return {slider, text};
 }
 
+// What the first frames show while the curtain closes and the game wakes: the heavenly sky,
+// the halo badge and the game's name, instead of a black screen.
+void BuildSplash() {
+    using namespace content::ui;
+    GameObject* canvas = GameObject::Create("SplashCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>()->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    canvas->AddComponent<engine::RectTransform>();
+    engine::Transform* root = &canvas->transform();
+    AddImage(FullRect("Background", root), engine::Color::White(), false)->sprite = HeavenGradientSprite();
+    engine::Image* glow = AddImage(Rect("SunGlow", root, {0.5f, 0.55f}, {0, 0}, {1400, 1400}), art::Rgb(0xFFF6DC, 0.7f), false);
+    glow->sprite = GlowSprite();
+    AddImage(Rect("Badge", root, {0.5f, 0.55f}, {0, 120}, {360, 360}), engine::Color::White(), false)->sprite =
+        HeavenBadgeSprite();
+    engine::Text* name = AddText(Rect("Title", root, {0.5f, 0.55f}, {0, -170}, {1000, 150}), "Destiny Run", 84,
+                                 art::Rgb(0x2C6FB3));
+    name->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+}
+
 }  // namespace
 
 void EnsureAppServices() {
@@ -126,13 +146,17 @@ void EnsureAppServices() {
 void RegisterStartupScenes(engine::Engine& engine) {
     using engine::GameObject;
 
-    engine.RegisterScene(kFirstScene, [] { GameObject::Create("LoadingScene_")->AddComponent<game::LoadingScene_>(); });
+    engine.RegisterScene(kFirstScene, [] {
+        BuildSplash();
+        GameObject::Create("LoadingScene_")->AddComponent<game::LoadingScene_>();
+    });
 
     engine.RegisterScene("Development", [] {
         GameObject* go = GameObject::Create("GameManager");
         auto* mediation = go->AddComponent<game::MediationAdManager>();
         go->AddComponent<game::GameManager>()->mediationAdManager = mediation;
         EnsureAppServices();
+        BuildSplash();  // the start-up work happens behind it
     });
 
     engine.RegisterScene("LoadingScene", [] {

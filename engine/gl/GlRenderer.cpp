@@ -48,6 +48,12 @@ Viewport Letterbox(int width, int height, float aspect) {
     return v;
 }
 
+Viewport PortraitViewport(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    const float aspect = std::clamp(static_cast<float>(width) / static_cast<float>(height), kTallestPortrait, kWidestPortrait);
+    return Letterbox(width, height, aspect);
+}
+
 // ---- streams -------------------------------------------------------------------------------
 
 namespace {

@@ -37,6 +37,10 @@ struct Viewport {
 
 // The largest rectangle of `aspect` (width / height) centred in a `width` × `height` area.
 Viewport Letterbox(int width, int height, float aspect);
+// The portrait game in a window: a phone from 9:16 down to a tall 9:21 is used whole; a wider
+// window keeps 9:16 with bars at the sides, a still taller one bars above and below.
+inline constexpr float kWidestPortrait = 9.0f / 16.0f, kTallestPortrait = 9.0f / 21.0f;
+Viewport PortraitViewport(int width, int height);
 
 class GlRenderer : public EngineModule {
 public:

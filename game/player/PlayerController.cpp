@@ -197,10 +197,10 @@ void PlayerController::MoveStateUpdate() {
         case PlayerMoveState::行走云朵:
         case PlayerMoveState::必然下落:
         case PlayerMoveState::独木桥: StepPerFrameState(); return;
-        case PlayerMoveState::上升云朵:
-        case PlayerMoveState::上楼:
-        case PlayerMoveState::下楼:
-        case PlayerMoveState::楼梯踩空: break;  // the stairs are the end of the run's business
+        case PlayerMoveState::上升云朵: break;
+        case PlayerMoveState::上楼: ClimbStairsMove(); break;
+        case PlayerMoveState::下楼: DownStairsMove(); break;
+        case PlayerMoveState::楼梯踩空: MissedStepMove(); break;
     }
     clockState_ = playerMoveState;
 }

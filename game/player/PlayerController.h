@@ -30,7 +30,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/frame/MsgManagerType.h"
 #include "game/level/GameSceneData.h"
 #include "game/player/PlayerSpeed.h"
 #include "game/player/PlayerWingObject.h"
@@ -77,6 +79,7 @@ struct RunLog {
     int startFraction = 0;  // the role's starting score
     float distance = 0;     // units run along the ground plane
     bool failed = false;
+    bool ended = false;  // the ending is over and the level-win panel opened
 };
 
 class PlayerController : public engine::Component {
@@ -150,6 +153,20 @@ public:
     // Writing true arms the cloud drop and stops the moving cloud nearest to the runner.
     void SetIsTriggerDownMove(bool value);
 
+    // ---- The end of the run (PlayerController_End.cpp) -----------------------------------
+    // The turn onto the fork's chosen road: flag speed, no lateral limit, no drags while turning.
+    void SetTurnACorner();
+    // The chosen road's start and the heading forced on the runner and the camera target.
+    void SetRoadOrigin(engine::Transform& origin, const engine::Vec3& eulerAngles);
+    // A terminal gate stops the runner: true stages Heaven (the ray of light), false Hell (the
+    // black hole); the level-win panel opens 4 s later.
+    void TerminalPointStop(bool isA);
+    // The stair ending: climb to `upPosition`; on the devil side (value false) miss a step,
+    // fall and walk down to `downPosition`.
+    void SetClimbStairs(const engine::Vec3& upPosition, const engine::Vec3& downPosition, bool value);
+    engine::Vec3 upStairsPosition{0, 0, 0}, downStairsPosition{0, 0, 0}, endPosition{0, 0, 0};
+    bool isMakeMisstep = false;
+
     // ---- The look --------------------------------------------------------------------------
     // Builds the current role's model under the player object and starts its fraction.
     void InitPlayer();
@@ -219,6 +236,17 @@ private:
     void CloudWalkMove();
     void CertainFallMove();
     void PlankBridgeMove();
+    // The stair states of the end of the run.
+    void ClimbStairsMove();
+    void MissedStepMove();
+    void DownStairsMove();
+    // Moves toward `target` at twice the run speed; true on the frame it lands exactly on it.
+    bool StairsStepToward(const engine::Vec3& target);
+    void CalculateEndDistance();
+    // The end camera takes the main camera's place and the chest scene of the terminal follows.
+    void PerfectEnding(MsgManagerType message);
+    void StartGameWinsWait();
+    engine::Routine GameWinsWait();
 
     // "Fall": the free-fall pose, the fall camera and the certain fall.
     void Fall();

@@ -39,9 +39,10 @@ QZAdsManager* CreateAdsManager() {
     origin->realTrans = square;
     manager->originAdsRect = origin;
 
-    // The mini-video holder at the right edge, where the Heaven-or-Hell menu leaves room.
-    engine::RectTransform* holder = Place("QZPushItem", root, {1, 0.5f}, {-160, -360}, {260, 360});
-    engine::RectTransform* content = Place("Content", &holder->transform(), {0.5f, 0.5f}, {0, 0}, {260, 360});
+    // The mini-video holder at the right edge under the skin button, where the Heaven-or-Hell
+    // menu leaves room: clear of the role card above, the start hint's swing and the banner.
+    engine::RectTransform* holder = Place("QZPushItem", root, {1, 1}, {-160, -1500}, {240, 320});
+    engine::RectTransform* content = Place("Content", &holder->transform(), {0.5f, 0.5f}, {0, 0}, {240, 320});
     content->Stretch();
     auto* push = holder->gameObject().AddComponent<QZPushItem>();
     push->content = content;

@@ -8,13 +8,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/DesktopPages.h"
 #include "game/services/EventLog.h"
+#include "engine/resources/Resources.h"
 
 namespace game {
 namespace {
 
 using engine::Color;
 using engine::Vec2;
+
+constexpr int kBannerOrder = 890;
 
 engine::RectTransform* Box(const std::string& name, engine::Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
                            Vec2 position, Vec2 size) {
@@ -69,6 +73,30 @@ DesktopAdPlayer& DesktopAdPlayer::Get() {
     return *player;
 }
 
+namespace {
+
+// The rounded pictures the game's own panels are drawn with, when the game has them (a bare
+// engine in a test has none, and the overlay falls back to plain rectangles).
+void Round(engine::Image* image, const char* path) {
+    if (auto sprite = engine::Engine::Get().resources().sprites.Find(path)) {
+        image->sprite = std::move(sprite);
+        image->type = engine::Image::Type::Sliced;
+    }
+}
+
+engine::Button* RoundButton(engine::Transform* parent, Vec2 position, Vec2 size, const std::string& label, Color colour) {
+    auto* rect = Box("CloseButton", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    Round(Fill(rect, colour), "Sprite/UI/Pill");
+    Label(Box("Text", &rect->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), label, 56, Color::White())->fontStyle =
+        engine::FontStyle::Bold;
+    return rect->gameObject().AddComponent<engine::Button>();
+}
+
+constexpr Color kPageInk{0.16f, 0.14f, 0.22f, 1};
+constexpr Vec2 kSheetSize{940, 1280};
+
+}  // namespace
+
 void DesktopAdPlayer::BuildOverlay() {
     auto* canvas = gameObject().AddComponent<engine::Canvas>();
     canvas->sortingOrder = 1000;  // above every game panel, as the SDK's own views are
@@ -77,20 +105,37 @@ void DesktopAdPlayer::BuildOverlay() {
 
     auto* card = Box("AdCard", &transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Fill(card, Color(0.06f, 0.06f, 0.10f, 0.92f));  // takes every tap while an ad shows
-    title_ = Label(Box("Title", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {960, 140}), "", 72,
-                   Color::White());
-    detail_ = Label(Box("Detail", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {960, 220}), "", 56,
-                    Color(0.85f, 0.9f, 1.0f));
-    auto* close = Box("CloseButton", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {420, 140});
-    Fill(close, Color(1.0f, 0.32f, 0.34f));
-    Label(Box("Text", &close->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "关闭", 60, Color::White());
-    closeButton_ = close->gameObject().AddComponent<engine::Button>();
-    closeButton_->AddListener([this] { Close(); });
     card_ = &card->gameObject();
+
+    // A video or an interstitial: its name, the seconds left and a rounded close button.
+    auto* video = Box("Video", &card->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    title_ = Label(Box("Title", &video->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {960, 140}), "", 72,
+                   Color::White());
+    detail_ = Label(Box("Detail", &video->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {960, 220}), "", 56,
+                    Color(0.85f, 0.9f, 1.0f));
+    closeButton_ = RoundButton(&video->transform(), {0, -220}, {420, 130}, "关闭", Color(0.95f, 0.36f, 0.40f));
+    closeButton_->AddListener([this] { Close(); });
+    video_ = &video->gameObject();
+
+    // A page: its text on a rounded sheet, as the game's own cards are drawn.
+    auto* sheet = Box("Page", &card->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kSheetSize);
+    Round(Fill(sheet, Color(0.97f, 0.97f, 1.0f)), "Sprite/UI/Menu/CardBack");
+    pageTitle_ = Label(Box("Title", &sheet->transform(), {0.5f, 1}, {0.5f, 1}, {0, -110}, {800, 110}), "", 68, kPageInk);
+    pageTitle_->fontStyle = engine::FontStyle::Bold;
+    pageText_ = Label(Box("Text", &sheet->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {800, 880}), "", 40, kPageInk);
+    pageText_->alignment = engine::TextAnchor::UpperLeft;
+    pageText_->lineSpacing = 1.25f;
+    RoundButton(&sheet->transform(), {0, -kSheetSize.y / 2 + 120}, {480, 130}, "我知道了", Color(0.30f, 0.62f, 0.98f))
+        ->AddListener([this] { Close(); });
+    page_ = &sheet->gameObject();
     card_->SetActive(false);
 
     auto* banner = Box("Banner", &transform(), {0, 0}, {1, 0}, {0, 90}, {0, 180});
     Fill(banner, Color(0.95f, 0.95f, 0.98f, 0.95f));
+    // The banner stands over the game's panels but under the loading curtain (920).
+    auto* bannerCanvas = banner->gameObject().AddComponent<engine::Canvas>();
+    bannerCanvas->overrideSorting = true;
+    bannerCanvas->sortingOrder = kBannerOrder;
     Label(Box("Text", &banner->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "横幅广告（桌面模拟）", 44,
           Color(0.3f, 0.3f, 0.4f));
     banner_ = &banner->gameObject();
@@ -102,11 +147,17 @@ void DesktopAdPlayer::RefreshOverlay() {
     const Showing* ad = current();
     card_->SetActive(ad != nullptr);
     if (ad) {
-        title_->text = TitleFor(*ad);
-        if (ad->kind == DesktopAdKind::Page)
-            detail_->text = "桌面版的说明页";
-        else
+        const bool page = ad->kind == DesktopAdKind::Page;
+        video_->SetActive(!page);
+        page_->SetActive(page);
+        if (page) {
+            const DesktopPage text = DesktopPageFor(ad->position);
+            pageTitle_->text = TitleFor(*ad);
+            pageText_->text = text.text.empty() ? "更多好玩的游戏，敬请期待。" : std::string(text.text);
+        } else {
+            title_->text = TitleFor(*ad);
             detail_->text = std::to_string(SecondsShown(*ad)) + " 秒";
+        }
         shownSeconds_ = SecondsShown(*ad);
     }
     banner_->SetActive(openPlacements.count("banner") > 0);

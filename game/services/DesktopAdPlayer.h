@@ -61,8 +61,8 @@ private:
     std::deque<Showing> queue_;
     // What the player sees: a full-screen card for videos, interstitials and pages, a strip
     // for the banner, and placeholder frames inside the rectangles of native ads.
-    engine::Ref<engine::GameObject> card_, banner_;
-    engine::Ref<engine::Text> title_, detail_;
+    engine::Ref<engine::GameObject> card_, video_, page_, banner_;
+    engine::Ref<engine::Text> title_, detail_, pageTitle_, pageText_;
     engine::Ref<engine::Button> closeButton_;
     std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> nativeFrames_;
     int shownSeconds_ = -1;  // what the card's countdown says now

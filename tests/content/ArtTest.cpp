@@ -377,11 +377,14 @@ TEST_F(ArtTest, TheSkyAndFogTurnFromHeavenToHell) {
     content::ApplySkyLook(0);
     EXPECT_TRUE(RenderSettings::fog);
     EXPECT_EQ(RenderSettings::skyBlend, 0.0f);
-    // The design's colours: sky blue over Heaven, red at Hell's horizon.
-    EXPECT_NEAR(RenderSettings::heavenSky.top.r, 0x51 / 255.0f, 1e-3f);
-    EXPECT_NEAR(RenderSettings::heavenSky.top.g, 0xBB / 255.0f, 1e-3f);
-    EXPECT_NEAR(RenderSettings::hellSky.bottom.g, 0x51 / 255.0f, 1e-3f);
-    EXPECT_NEAR(RenderSettings::hellSky.bottom.r, 1.0f, 1e-3f);
+    // Deep skies: a strong blue over Heaven's pale horizon, a dark night over Hell's red one.
+    const auto& heavenSky = RenderSettings::heavenSky;
+    const auto& hellSky = RenderSettings::hellSky;
+    EXPECT_GT(heavenSky.top.b - heavenSky.top.r, 0.7f) << "a saturated blue overhead";
+    EXPECT_GT(heavenSky.bottom.r + heavenSky.bottom.g + heavenSky.bottom.b - (heavenSky.top.r + heavenSky.top.g + heavenSky.top.b), 0.6f)
+        << "that pales toward the horizon";
+    EXPECT_GT(hellSky.bottom.r - hellSky.bottom.g, 0.6f) << "a red horizon in Hell";
+    EXPECT_LT(hellSky.top.r + hellSky.top.g + hellSky.top.b, 0.4f) << "under a dark sky";
     EXPECT_GT(blue(RenderSettings::fogColor), 0.1f);
     Color heavenAmbient = RenderSettings::ambientLight;
 

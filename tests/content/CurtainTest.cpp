@@ -20,6 +20,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/SceneLevelManager.h"
+#include "game/services/DesktopAdPlayer.h"
+#include "game/services/NativeAds.h"
+#include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -131,6 +134,47 @@ TEST_F(CurtainTest, TheGamesCurtainHidesTheSceneChange) {
     while (eng().activeScene().name() != "LoadingScene" && frames++ < 300) Frames(1, kDt);
     ASSERT_EQ(eng().activeScene().name(), "LoadingScene");
     EXPECT_EQ(Uncovered(SolidClouds()), 0) << "the new scene appears behind closed clouds";
+}
+
+TEST_F(CurtainTest, TheVeryFirstFramesShowTheSplashNotABlackScreen) {
+    content::RegisterContent(eng());
+    eng().LoadScene(content::kFirstScene);
+    Frames(1, kDt);
+    std::vector<UiGraphic> graphics;
+    UiSystem::CollectGraphics(graphics);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const bool covered = std::any_of(graphics.begin(), graphics.end(), [&](const UiGraphic& g) {
+        return g.color.a > 0.99f && g.corners[0].x <= 0 && g.corners[0].y <= 0 && g.corners[2].x >= w && g.corners[2].y >= h;
+    });
+    EXPECT_TRUE(covered) << "an opaque picture fills the screen from the first frame";
+    EXPECT_NE(engine::GameObject::Find("SplashCanvas"), nullptr);
+}
+
+TEST_F(CurtainTest, TheClosedCurtainIsDrawnOverTheAdFramesAndTheBanner) {
+    content::RegisterContent(eng());
+    eng().LoadScene(content::kFirstScene);
+    int frames = 0;
+    while (eng().activeScene().name() != "LoadingScene" && frames++ < 300) Frames(1, kDt);
+    ASSERT_EQ(eng().activeScene().name(), "LoadingScene");
+    // A banner and a native ad in the ads manager's frame, as the desktop SDK draws them.
+    ASSERT_TRUE(game::QZAdsManager::HasInstance());
+    auto& ads = game::QZAdsManager::Instance();
+    ASSERT_TRUE(ads.originAdsRect && ads.originAdsRect->realTrans);
+    game::DesktopAdPlayer::Get().OpenPlacement("banner", nullptr);
+    game::DesktopAdPlayer::Get().OpenPlacement("load_msg", ads.originAdsRect->realTrans.get());
+    Frames(1, kDt);
+
+    std::vector<UiGraphic> graphics;
+    UiSystem::CollectGraphics(graphics);
+    int curtain = -1;
+    for (const UiGraphic& g : graphics)
+        if (auto* image = dynamic_cast<const Image*>(g.graphic); image && image->sprite && image->sprite->name.rfind("UI/Cloud_", 0) == 0)
+            curtain = std::max(curtain, g.sortingOrder);
+    ASSERT_GE(curtain, 0) << "the curtain is drawn";
+    std::vector<std::string> over;
+    for (const UiGraphic& g : graphics)
+        if (g.sortingOrder > curtain && g.color.a > 0) over.push_back(g.graphic->gameObject().name());
+    EXPECT_EQ(over, std::vector<std::string>{}) << "nothing of the game or its ads is drawn over the closed curtain";
 }
 
 TEST(CloudPictures, TheirMiddlesAreOpaqueAndTheirEdgesFadeToNothing) {

@@ -116,7 +116,7 @@ TEST(BuildSceneRun, TheLevelScreensSideMenuReachesBothPlaces) {
     const struct {
         const char* button;  // the side menu's button, from level 4 on
         const char* scene;
-    } cases[] = {{"0.09,0.34", "Heaven Game Scene"}, {"0.09,0.486", "Hell Game Scene"}};
+    } cases[] = {{"0.09,0.62", "Heaven Game Scene"}, {"0.09,0.766", "Hell Game Scene"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         fs::path dir = TempDir("menu");

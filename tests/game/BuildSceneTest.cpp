@@ -98,6 +98,8 @@ protected:
     void Reach(const std::string& scene) {
         for (int i = 0; i < 600 && eng().activeScene().name() != scene; ++i) Frames(1);
         ASSERT_EQ(eng().activeScene().name(), scene);
+        // The curtain covers every button, the tutorial's highlighted one too, until it is open.
+        for (int i = 0; i < 600 && GameObject::Find("SceneLoadingPanel"); ++i) Frames(1);
         Frames(3);
     }
 

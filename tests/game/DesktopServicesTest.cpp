@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/DesktopAdPlayer.h"
+#include "game/services/DesktopPages.h"
 #include "game/services/EventLog.h"
 #include "support/FakeServices.h"
 #include "game/services/PublisherSdk.h"
@@ -72,6 +73,32 @@ TEST_F(DesktopServicesTest, PagesWaitForTheirCloseAndPlacementsStayUntilClosed) 
     EXPECT_EQ(DesktopAdPlayer::Get().openPlacements, (std::set<std::string>{"banner", "load_msg"}));
     SdkAds::CloseAdAt("banner");
     EXPECT_EQ(DesktopAdPlayer::Get().openPlacements, (std::set<std::string>{"load_msg"}));
+}
+
+TEST_F(DesktopServicesTest, ThePagesShowTheirOwnTextOnTheSheetAndItsButtonClosesThem) {
+    const struct {
+        void (*open)();
+        const char* title;
+        std::string_view text;
+    } pages[] = {
+        {&SdkCore::ShowPrivacyPolicy, "隐私政策", kPrivacyPolicyText},
+        {&SdkCore::ShowUserAgreement, "用户协议", kUserAgreementText},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.title);
+        page.open();
+        Frames(2);
+        engine::GameObject* sheet = engine::GameObject::Find("Page");
+        ASSERT_NE(sheet, nullptr) << "a page is drawn on its sheet";
+        EXPECT_EQ(engine::GameObject::Find("Video"), nullptr) << "not on the video card";
+        EXPECT_EQ(sheet->transform().Find("Title")->gameObject().GetComponent<engine::Text>()->text, page.title);
+        const std::string& text = sheet->transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text;
+        EXPECT_EQ(text, page.text);
+        EXPECT_GT(text.size(), 200u) << "a real page, not a line";
+        sheet->transform().Find("CloseButton")->gameObject().GetComponent<engine::Button>()->Click();
+        EXPECT_FALSE(DesktopAdPlayer::Get().showing());
+    }
+    EXPECT_NE(kPrivacyPolicyText, kUserAgreementText);
 }
 
 TEST_F(DesktopServicesTest, ChannelSwitchesAndConfigurationComeFromTheSettings) {
@@ -140,9 +167,9 @@ TEST_F(DesktopServicesTest, TheOverlayShowsTheCountdownAndItsCloseButtonCancelsT
     Frames(61);  // a little over a second of the three
     auto* overlay = engine::GameObject::Find("DesktopSdkOverlay");
     ASSERT_NE(overlay, nullptr);
-    auto* detail = overlay->transform().Find("AdCard/Detail")->gameObject().GetComponent<engine::Text>();
+    auto* detail = overlay->transform().Find("AdCard/Video/Detail")->gameObject().GetComponent<engine::Text>();
     EXPECT_EQ(detail->text, "2 秒");
-    overlay->transform().Find("AdCard/CloseButton")->gameObject().GetComponent<engine::Button>()->Click();
+    overlay->transform().Find("AdCard/Video/CloseButton")->gameObject().GetComponent<engine::Button>()->Click();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], AdResult::Failed);
     EXPECT_FALSE(overlay->transform().Find("AdCard")->gameObject().activeSelf());

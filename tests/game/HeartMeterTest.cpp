@@ -3,6 +3,8 @@
 // closes it.
 #include <gtest/gtest.h>
 
+#include "content/art/Contrast.h"
+
 #include <cmath>
 #include <string>
 
@@ -112,6 +114,29 @@ TEST_F(HeartMeterTest, FaceAndSliderFollowTheFractionEitherSideOfFifty) {
     EXPECT_FLOAT_EQ(meter.slider->value(), 50);
     EXPECT_EQ(meter.spritesImage->sprite, meter.sprites[HearSlider::kNeutralFace]);
     EXPECT_EQ(meter.showStateText->text, "HUMAN");
+}
+
+TEST_F(HeartMeterTest, TheTitleReadsAgainstItsOpaquePlateInEveryBandAndOnTheWayBetween) {
+    HearSlider& meter = Open();
+    engine::Transform* plateAt = meter.headImage->transform().Find("TitlePlate");
+    ASSERT_NE(plateAt, nullptr);
+    auto* plate = plateAt->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(plate, nullptr);
+    // From Heaven's end to Hell's and back, through every band's colour.
+    std::vector<int> walk;
+    for (int f = 100; f >= 0; f -= 5) walk.push_back(f);
+    for (int f = 0; f <= 100; f += 25) walk.push_back(f);
+    float worst = 21;
+    for (int fraction : walk) {
+        const auto band = game::PlayerModel::GetBand(fraction);
+        Refresh(fraction, std::string(band.color) + "|" + std::string(band.title));
+        for (int i = 0; i < 20; ++i) {
+            Frames(1, kDt);
+            EXPECT_FLOAT_EQ(plate->color.a, 1.0f) << "an opaque plate";
+            worst = std::min(worst, content::art::Contrast(meter.showStateText->color, plate->color));
+        }
+    }
+    EXPECT_GE(worst, 4.5f) << "the title always reads against its plate";
 }
 
 TEST_F(HeartMeterTest, TheBarSplitsWhereTheSliderStands) {

@@ -1,5 +1,5 @@
 #pragma once
-// A choice-door pair and its two doors. The loader hands each pair its record (SetDoorBaseData)
+// A choice-door pair; its two doors are DoorScript children. The loader hands each pair its record (SetDoorBaseData)
 // right after creating it from "ElseFolder/Door"; the authoring tool reads the pair back into
 // a record (GetDoorBaseData) when it saves a level from a built scene.
 //

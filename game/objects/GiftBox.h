@@ -7,7 +7,8 @@ namespace game {
 
 // A gift box on the road. The box's kind is its object's tag: "AngleBox" is an angel box, any
 // other tag a devil box. Touching it opens the gift box panel with that kind; when the panel
-// is done (DestroyGiftBox) the touched box goes, the others stay.
+// is done (DestroyGiftBox) the touched box goes, the others stay. Like every offer on the
+// road, the touch stops the runner and the panel decides what happens next.
 class GiftBox : public engine::Component {
 public:
     COMPONENT_CLONE(GiftBox)

@@ -4,7 +4,8 @@
 namespace game {
 
 // The arcade machine on the road: the first touch opens the slot machine panel, and the
-// machine leaves the road 2 s later.
+// machine leaves the road 2 s later. Like every offer on the road, the touch stops the runner
+// and the panel decides what happens next.
 class SlotMachineTrigger : public engine::Component {
 public:
     COMPONENT_CLONE(SlotMachineTrigger)

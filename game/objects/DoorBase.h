@@ -1,7 +1,7 @@
 #pragma once
-// A choice-door pair; its two doors are DoorScript children. The loader hands each pair its record (SetDoorBaseData)
-// right after creating it from "ElseFolder/Door"; the authoring tool reads the pair back into
-// a record (GetDoorBaseData) when it saves a level from a built scene.
+// A choice-door pair; its two doors are DoorScript children. The loader hands each pair its
+// record (SetDoorBaseData) right after creating it from "ElseFolder/Door"; the authoring tool
+// reads the pair back into a record (GetDoorBaseData) when it saves a level from a built scene.
 //
 // On the road the pair only tells which door the runner took: the first door entered wins
 // (DoorTriggerEnter), and leaving that door hands the pair to the runner (DoorTriggerExit),

@@ -7,13 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
-#include "game/build/BuildButtonItem.h"
 #include "game/build/BuildDataModel.h"
-#include "game/frame/AudioClipPath.h"
-#include "game/frame/AudioMrg.h"
-#include "game/frame/ModelManager.h"
-#include "game/frame/MsgManager.h"
-#include "game/frame/UIManager.h"
 
 namespace game {
 

@@ -5,9 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/frame/SceneLevelManager.h"
-#include "game/frame/SceneLoadingPanel.h"
-#include "game/frame/UIManager.h"
 #include "game/services/QZAdsManager.h"
 
 namespace game {

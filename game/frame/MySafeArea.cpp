@@ -10,8 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/services/PublisherSdk.h"
-#include "game/services/QZAdsManager.h"
 
 namespace game {
 

@@ -11,10 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "game/frame/AudioClipPath.h"
 #include "game/frame/AudioMrg.h"
-#include "game/frame/MsgManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/VibrateClassScript.h"
-#include "game/level/GameSceneDataManager.h"
 #include "game/objects/DoorBase.h"
 
 namespace game {

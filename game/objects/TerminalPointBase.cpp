@@ -11,16 +11,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tween.h"
-#include "game/frame/AudioClipPath.h"
-#include "game/frame/AudioMrg.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
-#include "game/frame/UIManager.h"
 #include "game/objects/TurnACorner.h"
 #include "game/player/GameDataModel.h"
-#include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
-#include "game/services/PublisherSdk.h"
 
 namespace game {
 

@@ -3,8 +3,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/frame/MsgManager.h"
-#include "game/player/PlayerController.h"
 #include "game/services/MediationAdManager.h"
 
 namespace game {

@@ -4,8 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/frame/MsgManager.h"
-#include "game/player/PlayerController.h"
-#include "game/services/MediationAdManager.h"
 
 namespace game {
 

@@ -6,8 +6,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/frame/VibrateClassScript.h"
-#include "game/services/PublisherSdk.h"
 #include "game/services/QZAdsManager.h"
 
 namespace game {

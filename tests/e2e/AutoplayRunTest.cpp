@@ -33,9 +33,9 @@ void ExpectEveryLevelEndsIn(const std::string& policy) {
 
 TEST(AutoplayRun, TheBotReachesHeavenOnEveryLevel) { ExpectEveryLevelEndsIn("heaven"); }
 
-// Not yet: a Hell-bound bot must hold its score at 50 or more over every cloud bridge and
-// drop below 50 after the last one; on six of the ten levels it still falls or ends in Heaven.
-TEST(AutoplayRun, DISABLED_TheBotReachesHellOnEveryLevel) { ExpectEveryLevelEndsIn("hell"); }
+// A Hell-bound bot must hold its score at 50 or more over every cloud bridge and drop below
+// 50 after the last one, past the question figures it cannot plan for.
+TEST(AutoplayRun, TheBotReachesHellOnEveryLevel) { ExpectEveryLevelEndsIn("hell"); }
 
 TEST(AutoplayRun, AnUnknownPolicyIsRefused) {
     auto dir = TempDir("autoplay-bad");

@@ -9,6 +9,7 @@
 #include "engine/input/InputBackend.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/physics/Collider.h"
 #include "game/build/BuildButtonItem.h"
@@ -159,6 +160,20 @@ bool AutoPlayer::HandleAd(double time) {
     return true;
 }
 
+// The guide lights a control up by sorting it above its veil on a canvas of its own.
+engine::Button* AutoPlayer::HighlightedControl(game::BuildScenePanel& panel) {
+    auto lit = [](engine::Button* b) {
+        auto* canvas = Usable(b) ? b->gameObject().GetComponent<engine::Canvas>() : nullptr;
+        return canvas && canvas->overrideSorting;
+    };
+    for (engine::Button* b : {panel.homeButton.get(), panel.To_HELL_Button.get(), panel.To_HEAVEN_Button.get()})
+        if (lit(b)) return b;
+    for (const auto& item : panel.buildButtonItems)
+        if (item)
+            if (auto* b = item->gameObject().GetComponent<engine::Button>(); lit(b)) return b;
+    return nullptr;
+}
+
 bool AutoPlayer::HandlePanels(double time) {
     using game::PanelName;
     engine::Button* choice = nullptr;
@@ -169,8 +184,13 @@ bool AutoPlayer::HandlePanels(double time) {
     if (buildScene) {
         // A build scene: the bot builds what a floating coin button offers (a few at most, as the
         // first visit's guide asks) and goes back to its levels.
+        auto* panel = OpenPanel<game::BuildScenePanel>(PanelName::BuildScenePanel);
         if (auto* poor = OpenPanel<game::BuildCoinNotPanel>(PanelName::BuildCoinNotPanel)) {
             choice = poor->goGameSceneButton.get();
+        } else if (panel && panel->XSYD && panel->XSYD->activeInHierarchy()) {
+            // The first visit's guide veils the screen but for the one control it lights up:
+            // that is the one to press.
+            choice = HighlightedControl(*panel);
         } else {
             if (buildsThisVisit_ < kBuildsPerVisit)
                 for (const auto& object : engine::Engine::Get().objects()) {
@@ -183,8 +203,7 @@ bool AutoPlayer::HandlePanels(double time) {
                         break;
                     }
                 }
-            if (!choice)
-                if (auto* build = OpenPanel<game::BuildScenePanel>(PanelName::BuildScenePanel)) choice = build->homeButton.get();
+            if (!choice && panel) choice = panel->homeButton.get();
         }
         if (choice && choice->gameObject().GetComponent<game::BuildButtonItem>() && seen_.get() == choice &&
             time - seenSince_ >= kLookBeforeTap && time >= nextActionTime_)

@@ -22,6 +22,10 @@ class Button;
 class Engine;
 }  // namespace engine
 
+namespace game {
+class BuildScenePanel;
+}  // namespace game
+
 namespace app {
 
 enum class AutoplayPolicy { Target, Heaven, Hell, Random };
@@ -38,6 +42,7 @@ private:
     bool WantsHeaven(int fractionNow);
     bool HandleAd(double time);
     bool HandlePanels(double time);
+    static engine::Button* HighlightedControl(game::BuildScenePanel& panel);
     void HandleRun(double time, double frameSeconds);
     void Tap(engine::Button& button, double time);
     void TapAt(float x, float y, double time);

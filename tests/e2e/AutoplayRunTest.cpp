@@ -37,6 +37,21 @@ TEST(AutoplayRun, TheBotReachesHeavenOnEveryLevel) { ExpectEveryLevelEndsIn("hea
 // 50 after the last one, past the question figures it cannot plan for.
 TEST(AutoplayRun, TheBotReachesHellOnEveryLevel) { ExpectEveryLevelEndsIn("hell"); }
 
+// A random player changes its wish at every choice, yet never at the cost of a fall: each
+// level still ends on its win panel, whatever the seed.
+TEST(AutoplayRun, ARandomBotEndsEveryLevelWithoutAFall) {
+    for (int seed : {3, 4, 5}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        auto dir = TempDir("autoplay-random" + std::to_string(seed));
+        GameRun run = RunGame("--autoplay=random --seed " + std::to_string(seed) + " --seconds 300", dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.report["errors"], 0);
+        const auto& levels = run.report["levels"];
+        ASSERT_GE(levels.size(), 4u) << levels.dump();
+        for (const auto& e : levels) EXPECT_TRUE(e["destiny"].is_string()) << "the runner fell: " << e.dump();
+    }
+}
+
 TEST(AutoplayRun, AnUnknownPolicyIsRefused) {
     auto dir = TempDir("autoplay-bad");
     GameRun run = RunGame("--autoplay=sideways --frames 1", dir);

@@ -284,10 +284,14 @@ void AutoPlayer::Plan(int fraction, bool wantsHeaven, std::vector<Cluster>& clus
     // A checkpoint passed with a few points to spare is safe enough; beyond that the margin
     // at the end of the road counts, so a Hell-bound runner crosses a bridge just above 50.
     constexpr int kClear = 5;
+    constexpr int kFall = 100;  // a fall is worse than any wrong ending
     auto checks = [&](float from, float to, int f) {
         int margin = kClear;
-        for (const Checkpoint& c : checkpoints)
-            if (c.progress > from && c.progress <= to) margin = std::min(margin, c.cloud ? f - 50 : (f == 50 ? -1 : kClear));
+        for (const Checkpoint& c : checkpoints) {
+            if (c.progress <= from || c.progress > to) continue;
+            if (c.cloud) margin = std::min(margin, f >= 50 ? f - 50 : f - 50 - kFall);
+            else if (f == 50) margin = -kFall;
+        }
         return margin;
     };
     auto clamp = [](int f) { return std::clamp(f, 0, 100); };

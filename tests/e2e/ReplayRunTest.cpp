@@ -4,7 +4,13 @@
 // goes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,6 +194,43 @@ TEST(ReplayRun, ADamagedRecordingIsNamedWithItsLineAndReplayedAsFarAsItGoes) {
     GameRun mixed = RunGame("--replay '" + recording.string() + "' --tap 0.5,0.5@1", dir);
     EXPECT_EQ(mixed.exitCode, 2);
     EXPECT_NE(mixed.output.find("--replay plays the recorded input"), std::string::npos) << mixed.output;
+}
+
+// Each line is on disk as soon as its frame is: a run killed mid-play leaves a recording that
+// replays up to the kill.
+TEST(ReplayRun, ARunKilledMidPlayLeavesARecordingThatReplaysToTheKill) {
+    auto dir = TempDir("record-killed");
+    const fs::path recording = dir / "killed.jsonl", again = dir / "again.jsonl";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string data = (dir / "killed-data").string(), file = recording.string();
+        ::freopen("/dev/null", "w", stdout);
+        ::freopen("/dev/null", "w", stderr);
+        ::execl(DESTINY_BINARY, DESTINY_BINARY, "--headless", "--autoplay", "--seconds", "900", "--data-dir", data.c_str(),
+                "--record", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Until the bot has played a while (or 30 s have gone).
+    for (int i = 0; i < 300 && Lines(ReadText(recording)).size() < 400; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+
+    // The whole lines the kill left; a line it cut short is dropped by the replay.
+    const std::string text = ReadText(recording);
+    std::vector<std::string> whole = Lines(text.substr(0, text.rfind('\n') + 1));
+    ASSERT_GE(whole.size(), 400u);
+    const long lastFrame = nlohmann::json::parse(whole.back())["f"].get<long>();
+
+    GameRun replayed = RunGame("--replay '" + recording.string() + "' --record '" + again.string() + "'", dir);
+    EXPECT_EQ(replayed.exitCode, 1) << replayed.output;
+    EXPECT_NE(replayed.output.find("killed.jsonl line "), std::string::npos) << replayed.output;
+    EXPECT_EQ(replayed.report["frames"], lastFrame + 1);
+    whole.push_back("{\"end\":" + std::to_string(lastFrame + 1) + "}");
+    EXPECT_EQ(ReadText(again), Joined(whole)) << "the replay did not play the recorded frames as they were";
 }
 
 }  // namespace

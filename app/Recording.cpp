@@ -1,5 +1,6 @@
 #include "app/Recording.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -104,6 +105,22 @@ RawInputEvent DecodeEvent(const Json& a) {
     return e;
 }
 
+// `utf8` as text events that each fit, never splitting a character.
+void TypedPieces(std::string_view utf8, std::vector<RawInputEvent>& out) {
+    constexpr size_t kRoom = sizeof(RawInputEvent::text) - 1;
+    while (!utf8.empty()) {
+        size_t n = std::min(kRoom, utf8.size());
+        while (n < utf8.size() && n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+        if (n == 0) n = std::min(kRoom, utf8.size());
+        RawInputEvent e;
+        e.kind = Kind::Text;
+        std::memcpy(e.text, utf8.data(), n);
+        e.text[n] = '\0';
+        out.push_back(e);
+        utf8.remove_prefix(n);
+    }
+}
+
 double ReadFrameTime(const Json& v) {
     if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > 1) Bad("a frame time must be a number in (0, 1]");
     return v.get<double>();
@@ -148,7 +165,16 @@ RecordedFrame ReadFrame(const Json& j, long after) {
     if (j.contains("size")) f.size = ReadSize(j["size"]);
     if (j.contains("in")) {
         if (!j["in"].is_array()) Bad("a frame's \"in\" must be a list of events");
-        for (const Json& e : j["in"]) f.events.push_back(DecodeEvent(e));
+        for (const Json& e : j["in"]) {
+            // Stray bytes in typed text were written as U+FFFD, which can outgrow one event:
+            // such text is typed again in pieces, as the input layer cuts typing.
+            if (e.is_array() && e.size() == 2 && e[0] == "x" && e[1].is_string() &&
+                e[1].get<std::string>().size() >= sizeof(RawInputEvent::text)) {
+                TypedPieces(e[1].get<std::string>(), f.events);
+                continue;
+            }
+            f.events.push_back(DecodeEvent(e));
+        }
     }
     return f;
 }

@@ -131,6 +131,22 @@ std::string WithEvents(const std::string& frameLine, const std::string& events) 
     return "{\"f\":" + std::to_string(nlohmann::json::parse(frameLine)["f"].get<long>()) + ",\"in\":" + events + "}";
 }
 
+// Stray bytes typed in a run are written as U+FFFD, which can make a piece of text longer than
+// one input event holds: the replay types it in pieces, cut between characters, not an error.
+TEST(ReplayRun, TypedTextLongerThanOneEventIsTypedInPieces) {
+    auto dir = TempDir("replay-text");
+    std::string e20;
+    for (int i = 0; i < 20; ++i) e20 += "\xc3\xa9";  // 40 bytes
+    WriteText(dir / "text.jsonl", "{\"recording\":1,\"seed\":7,\"size\":[540,960],\"dt\":0.02}\n{\"f\":1,\"in\":[[\"x\",\"" +
+                                      e20 + "\"]]}\n{\"end\":3}\n");
+    GameRun run = RunGame("--replay '" + (dir / "text.jsonl").string() + "' --record '" + (dir / "again.jsonl").string() + "'", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = Lines(ReadText(dir / "again.jsonl"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["in"],
+              nlohmann::json::parse("[[\"x\",\"" + e20.substr(0, 30) + "\"],[\"x\",\"" + e20.substr(30) + "\"]]"));
+}
+
 struct DamageCase {
     const char* name;
     std::function<std::string(std::vector<std::string>)> damage;  // the recording's lines -> the file

@@ -40,7 +40,8 @@ bool ShouldStop(const app::Options& o, engine::Engine& e, const app::ScreenshotP
     if (o.frames && e.clock().frameCount >= *o.frames) return true;
     if (o.seconds && e.clock().unscaledTime + 1e-9 >= *o.seconds) return true;
     // A headless run that is only there for its pictures ends once it has them.
-    if (o.headless && !o.frames && !o.seconds && !shots.empty() && shots.allTaken()) return true;
+    // (A replay's end is the recording's.)
+    if (!replay && o.headless && !o.frames && !o.seconds && !shots.empty() && shots.allTaken()) return true;
     return false;
 }
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     }
 
     app::RunReport report;
-    app::ScreenshotPlan shots(o.screenshots, o.seconds.has_value() || o.frames.has_value());
+    app::ScreenshotPlan shots(o.screenshots, o.seconds.has_value() || o.frames.has_value() || replay.has_value());
     engine::EngineConfig config;
     config.dataDir = o.dataDir;
     config.resourcesDir = o.resourcesDir.empty() ? DESTINY_RESOURCES_DIR : o.resourcesDir;

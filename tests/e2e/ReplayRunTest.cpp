@@ -111,6 +111,14 @@ TEST(ReplayRun, ARecordingMadeInTheWindowReplaysHeadless) {
     GameRun replayed = RunGame("--replay '" + recording.string() + "'", dir / "replayed");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     ExpectSameGame(windowed, replayed, dir, dir / "replayed");
+
+    // Drawn offscreen for a picture, it still plays to the recording's end, not to the picture.
+    fs::create_directories(dir / "pictured");
+    GameRun pictured = RunGame("--replay '" + recording.string() + "' --screenshot '" + (dir / "shot.png").string() + "@1'",
+                               dir / "pictured");
+    ASSERT_EQ(pictured.exitCode, 0) << pictured.output;
+    ExpectSameGame(windowed, pictured, dir, dir / "pictured");
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
 }
 
 TEST(ReplayRun, EveryFrameRunsForItsRecordedTime) {

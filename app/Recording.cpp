@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -146,6 +147,13 @@ RecordingHeader ReadHeader(const Json& j) {
     std::tie(h.width, h.height) = ReadSize(j["size"]);
     if (!j.contains("dt")) Bad("the header has no frame time");
     h.dt = ReadFrameTime(j["dt"]);
+    if (j.contains("data")) {
+        if (!j["data"].is_object()) Bad("the header's data must be an object of file texts");
+        for (const auto& [name, text] : j["data"].items()) {
+            if (!text.is_string()) Bad("the header's data file " + name + " is not a text");
+            h.data.emplace_back(name, text.get<std::string>());
+        }
+    }
     if (j.contains("flags")) {
         if (!j["flags"].is_array()) Bad("the header's flags must be a list");
         for (const Json& f : j["flags"]) {
@@ -200,6 +208,11 @@ bool InputRecorder::Open(const std::string& path, const RecordingHeader& header,
     height_ = header.height;
     Json h = {{"recording", kRecordingVersion}, {"seed", header.seed}, {"size", {header.width, header.height}},
               {"dt", header.dt}, {"flags", header.flags}};
+    if (!header.data.empty()) {
+        Json data = Json::object();
+        for (const auto& [name, text] : header.data) data[name] = text;
+        h["data"] = std::move(data);
+    }
     WriteLine(engine::DumpJson(h));
     queued_.reserve(64);
     engine::InputBackend::Get().SetObserver([this](const RawInputEvent& e) { queued_.push_back(e); });
@@ -316,6 +329,65 @@ bool ApplyRecordingHeader(const RecordingHeader& header, Options& options, std::
     options.panels = recorded->panels;
     options.playFlags = recorded->playFlags;
     return true;
+}
+
+// ---- the data folder ------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEventLog = "events.jsonl";  // what happened, not what was saved
+constexpr std::uintmax_t kMostDataBytes = 8u << 20;
+
+// A name from a recording names a file inside the folder, never a way out of it.
+bool PlainPathInside(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+        return false;
+    fs::path p(name);
+    if (!p.is_relative() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == ".." || part == "." || part.empty()) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> ReadDataFolder(const std::string& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code ec;
+    std::uintmax_t total = 0;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().lexically_relative(dir).generic_string();
+        if (name == kEventLog || name.ends_with(".tmp")) continue;
+        total += it->file_size(ec);
+        if (ec || total > kMostDataBytes) break;  // not a data folder of this game
+        std::ifstream in(it->path(), std::ios::binary);
+        files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void SeedDataFolder(const RecordingHeader& header, const std::string& dir, std::string& note) {
+    if (!ReadDataFolder(dir).empty()) {
+        note = "the data folder " + dir + " holds progress of its own, kept as it is: the replay may part from the "
+               "recorded run (replay into an empty data folder to start from the recording's)";
+        return;
+    }
+    for (const auto& [name, text] : header.data) {
+        if (!PlainPathInside(name)) {
+            note = "the recording's data file '" + name + "' is not a plain name inside the data folder: left out";
+            continue;
+        }
+        fs::path path = fs::path(dir) / name;
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        if (!out) note = "cannot write " + path.string() + ": the replay starts without it";
+    }
 }
 
 // ---- replay ---------------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // player's bug can be seen again exactly.
 //
 // A recording is JSON lines. The first line says what the run was:
-//   {"recording":1,"seed":12345,"size":[540,960],"dt":0.0166…,"flags":["--level","3"]}
+//   {"recording":1,"seed":12345,"size":[540,960],"dt":0.0166…,"flags":["--level","3"],
+//    "data":{"prefs.json":"…"}}
 // then one line per frame that had input or a frame time other than "dt":
 //   {"f":42,"dt":0.021,"in":[["b",0,1,270,480],["m",280.5,470]]}
 // and, when the run ended in order, {"end":N} with the number of frames it ran. Frame f's
@@ -14,8 +15,8 @@
 //   ["x",text]  ["c"] (everything let go)
 // A position of null is "where the pointer is". A frame's "size" is the screen's new size.
 //
-// The replay starts from the data folder it is given: a recording from a fresh install
-// replays the same from a fresh data folder.
+// The header keeps the data folder's files as the run found them ("data", left out for a fresh
+// install); a replay into an empty data folder starts from them.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -35,7 +36,17 @@ struct RecordingHeader {
     int width = 0, height = 0;  // the screen the positions refer to
     double dt = 1.0 / 60.0;     // the frame time of a frame with no line of its own
     std::vector<std::string> flags;  // --level, --dev... as given (Options::playFlags)
+    // The data folder's files as the run found them (path inside the folder, content), so
+    // that a replay starts from the same progress; none for a fresh install.
+    std::vector<std::pair<std::string, std::string>> data;
 };
+
+// The files of the data folder `dir` that hold progress (the event log left out).
+std::vector<std::pair<std::string, std::string>> ReadDataFolder(const std::string& dir);
+// Gives a data folder that holds no progress yet the files the recorded run started with.
+// A folder with progress of its own is left as it is (`note` says the replay may part from
+// the recorded path); so is a file whose name is not a plain path inside the folder.
+void SeedDataFolder(const RecordingHeader& header, const std::string& dir, std::string& note);
 
 // Writes a recording as the run goes; each line is flushed, so a crash keeps what came before.
 class InputRecorder {

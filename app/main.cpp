@@ -68,8 +68,14 @@ int main(int argc, char** argv) {
         if (!recording->problem.empty())
             std::fprintf(stderr, "destiny: --replay: %s; replaying the %zu recorded frame line(s) before it\n",
                          recording->problem.c_str(), recording->frames.size());
+        std::string note;
+        app::SeedDataFolder(recording->header, options->dataDir, note);
+        if (!note.empty()) std::fprintf(stderr, "destiny: --replay: %s\n", note.c_str());
         replay.emplace(std::move(*recording));
     }
+    // What the recorded run starts from, taken before the game reads (or writes) any of it.
+    std::vector<std::pair<std::string, std::string>> startData;
+    if (!options->recordPath.empty()) startData = app::ReadDataFolder(options->dataDir);
     const app::Options& o = *options;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -142,7 +148,8 @@ int main(int argc, char** argv) {
         if (o.autoplay) bot.emplace(*o.autoplay, o.seed);
         app::InputRecorder recorder;
         if (!o.recordPath.empty()) {
-            app::RecordingHeader header{o.seed, engine::Screen::width(), engine::Screen::height(), o.fixedDt, o.playFlags};
+            app::RecordingHeader header{o.seed, engine::Screen::width(), engine::Screen::height(), o.fixedDt, o.playFlags,
+                                        std::move(startData)};
             if (!recorder.Open(o.recordPath, header, error)) {
                 std::fprintf(stderr, "destiny: --record: %s\n", error.c_str());
                 engine.Shutdown();

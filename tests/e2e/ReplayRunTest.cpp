@@ -90,6 +90,48 @@ TEST(ReplayRun, AReplayedRunGivesTheRecordedReportAndSavedData) {
     }
 }
 
+// A player's bug happens on their save: the recording carries the progress the run started
+// from, and a replay into an empty data folder starts from it.
+TEST(ReplayRun, ARecordingCarriesTheProgressItStartedFrom) {
+    auto dir = TempDir("record-progress");
+    fs::path player = dir / "player", fresh = dir / "fresh";
+    fs::create_directories(player);
+    fs::create_directories(fresh);
+    GameRun earlier = RunGame("--autoplay --seconds 60", player);
+    ASSERT_EQ(earlier.exitCode, 0) << earlier.output;
+    ASSERT_FALSE(earlier.report["levels"].empty());
+
+    fs::path recording = dir / "run.jsonl";
+    GameRun recorded = RunGame("--seconds 10 --tap 0.5,0.8@1 --drag '0.5,0.7>0.3,0.7@3+0.4' --record '" + recording.string() + "'",
+                               player);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    EXPECT_NE(recorded.report["player"], earlier.report["player"]) << "the second run did not start from the first's progress";
+
+    GameRun replayed = RunGame("--replay '" + recording.string() + "'", fresh);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(replayed.report["player"], recorded.report["player"]);
+    ExpectSameGame(recorded, replayed, player, fresh);
+
+    // Into a folder with progress of its own the replay writes nothing over it, and says so.
+    GameRun over = RunGame("--replay '" + recording.string() + "' --frames 1", player);
+    EXPECT_EQ(over.exitCode, 0) << over.output;
+    EXPECT_NE(over.output.find("holds progress of its own, kept as it is"), std::string::npos) << over.output;
+    EXPECT_NE(over.report["player"], recorded.report["player"]);
+}
+
+// A recording comes from someone else's machine: its file names stay inside the data folder.
+TEST(ReplayRun, ARecordingsDataFilesStayInsideTheDataFolder) {
+    auto dir = TempDir("replay-escape");
+    const std::string outside = (dir / "outside.txt").string();
+    WriteText(dir / "r.jsonl", "{\"recording\":1,\"seed\":7,\"size\":[540,960],\"dt\":0.02,\"data\":{\"../outside.txt\":\"x\",\"" +
+                                   outside + "\":\"x\",\"sub/../../outside.txt\":\"x\",\"ConfigFolder/kept.txt\":\"y\"}}\n{\"end\":2}\n");
+    GameRun run = RunGame("--replay '" + (dir / "r.jsonl").string() + "'", dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "outside.txt"));
+    EXPECT_NE(run.output.find("is not a plain name inside the data folder"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadText(dir / "data" / "ConfigFolder" / "kept.txt"), "y");
+}
+
 // A window's frames each last what the machine took; the replay runs headless on those times.
 TEST(ReplayRun, ARecordingMadeInTheWindowReplaysHeadless) {
     auto dir = TempDir("record-window");

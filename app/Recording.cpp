@@ -261,11 +261,17 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
         error = "cannot read the recording " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
+    return ParseRecording(std::string(std::istreambuf_iterator<char>(in), {}), path, error);
+}
+
+std::optional<Recording> ParseRecording(std::string_view all, const std::string& path, std::string& error) {
     Recording r;
-    std::string text;
     long lineNumber = 0;
     bool haveHeader = false;
-    while (std::getline(in, text)) {
+    for (size_t at = 0; at < all.size();) {
+        const size_t cut = std::min(all.find('\n', at), all.size());
+        std::string text(all.substr(at, cut - at));
+        at = cut + 1;
         ++lineNumber;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.find_first_not_of(" \t") == std::string::npos) continue;
@@ -299,36 +305,6 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
     }
     if (!r.end) r.problem = path + " line " + std::to_string(lineNumber + 1) + ": the recording ends without its end line (cut short)";
     return r;
-}
-
-bool ApplyRecordingHeader(const RecordingHeader& header, Options& options, std::string& error) {
-    static const char* const kKept[] = {"--level", "--dev", "--channel", "--scene", "--panel"};
-    for (const std::string& flag : header.flags) {
-        if (flag.rfind("--", 0) != 0) continue;  // a value
-        bool known = false;
-        for (const char* k : kKept) known = known || flag == k;
-        if (!known) {
-            error = "the header's flag " + flag + " is not one a recording keeps";
-            return false;
-        }
-    }
-    auto recorded = ParseOptions(header.flags, error);
-    if (!recorded) {
-        error = "the header's flags: " + error;
-        return false;
-    }
-    options.seed = header.seed;
-    options.width = header.width;
-    options.height = header.height;
-    options.sizeGiven = true;
-    options.fixedDt = header.dt;
-    options.level = recorded->level;
-    options.dev = recorded->dev;
-    options.channel = recorded->channel;
-    options.scene = recorded->scene;
-    options.panels = recorded->panels;
-    options.playFlags = recorded->playFlags;
-    return true;
 }
 
 // ---- the data folder ------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Options.h"
@@ -89,6 +90,8 @@ struct Recording {
 // Reads a recording. Nothing (and `error`, with the line) when not even its header is usable;
 // otherwise every frame up to the first damaged line, the damage in `problem`.
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+// The same, of a recording's text; `path` names it in the messages.
+std::optional<Recording> ParseRecording(std::string_view text, const std::string& path, std::string& error);
 
 // Makes `options` those of the recorded run: its seed, screen size, level, scene, channel,
 // development build and panels. False (and why) when the header's flags are not ones a

@@ -98,6 +98,12 @@ std::optional<Recording> ParseRecording(std::string_view text, const std::string
 // recording keeps.
 bool ApplyRecordingHeader(const RecordingHeader& header, Options& options, std::string& error);
 
+class ReplayPlan;
+// Reads `options.replayPath`, makes `options` the recorded run's and gives an empty data
+// folder the recorded progress; a damaged recording's problem and such notes go to stderr.
+// Nothing (and why) when the recording cannot be replayed at all.
+std::optional<ReplayPlan> PrepareReplay(Options& options, std::string& error);
+
 // Plays a recording back, frame by frame, through the input layer.
 class ReplayPlan {
 public:

@@ -1,6 +1,8 @@
 // What a replay takes from its recording's header into the run's options.
 #include "app/Recording.h"
 
+#include <cstdio>
+
 namespace app {
 
 bool ApplyRecordingHeader(const RecordingHeader& header, Options& options, std::string& error) {
@@ -31,6 +33,22 @@ bool ApplyRecordingHeader(const RecordingHeader& header, Options& options, std::
     options.panels = recorded->panels;
     options.playFlags = recorded->playFlags;
     return true;
+}
+
+std::optional<ReplayPlan> PrepareReplay(Options& options, std::string& error) {
+    auto recording = ReadRecording(options.replayPath, error);
+    if (!recording) return std::nullopt;
+    if (!ApplyRecordingHeader(recording->header, options, error)) {
+        error = options.replayPath + ": " + error;
+        return std::nullopt;
+    }
+    if (!recording->problem.empty())
+        std::fprintf(stderr, "destiny: --replay: %s; replaying the %zu recorded frame line(s) before it\n",
+                     recording->problem.c_str(), recording->frames.size());
+    std::string note;
+    SeedDataFolder(recording->header, options.dataDir, note);
+    if (!note.empty()) std::fprintf(stderr, "destiny: --replay: %s\n", note.c_str());
+    return ReplayPlan(std::move(*recording));
 }
 
 }  // namespace app

@@ -58,20 +58,11 @@ int main(int argc, char** argv) {
     // A replay runs with what the recorded run was started with.
     std::optional<app::ReplayPlan> replay;
     if (!options->replayPath.empty()) {
-        auto recording = app::ReadRecording(options->replayPath, error);
-        if (recording && !app::ApplyRecordingHeader(recording->header, *options, error))
-            error = options->replayPath + ": " + error;
-        if (!recording || !error.empty()) {
+        replay = app::PrepareReplay(*options, error);
+        if (!replay) {
             std::fprintf(stderr, "destiny: --replay: %s\n", error.c_str());
             return 2;
         }
-        if (!recording->problem.empty())
-            std::fprintf(stderr, "destiny: --replay: %s; replaying the %zu recorded frame line(s) before it\n",
-                         recording->problem.c_str(), recording->frames.size());
-        std::string note;
-        app::SeedDataFolder(recording->header, options->dataDir, note);
-        if (!note.empty()) std::fprintf(stderr, "destiny: --replay: %s\n", note.c_str());
-        replay.emplace(std::move(*recording));
     }
     // What the recorded run starts from, taken before the game reads (or writes) any of it.
     std::vector<std::pair<std::string, std::string>> startData;

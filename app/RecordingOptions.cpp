@@ -1,24 +1,28 @@
 // What a replay takes from its recording's header into the run's options.
 #include "app/Recording.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace app {
 
 bool ApplyRecordingHeader(const RecordingHeader& header, Options& options, std::string& error) {
-    static const char* const kKept[] = {"--level", "--dev", "--channel", "--scene", "--panel"};
-    for (const std::string& flag : header.flags) {
-        if (flag.rfind("--", 0) != 0) continue;  // a value
-        bool known = false;
-        for (const char* k : kKept) known = known || flag == k;
-        if (!known) {
-            error = "the header's flag " + flag + " is not one a recording keeps";
-            return false;
-        }
-    }
+    // The header's flags read as a command line: the ones a recording keeps are exactly those
+    // the command line keeps for it (Options::playFlags); anything else was not written by us.
     auto recorded = ParseOptions(header.flags, error);
     if (!recorded) {
         error = "the header's flags: " + error;
+        return false;
+    }
+    if (recorded->playFlags != header.flags) {
+        std::string stray = "?";
+        for (const std::string& flag : header.flags)
+            if (flag.rfind("--", 0) == 0 &&
+                std::find(recorded->playFlags.begin(), recorded->playFlags.end(), flag) == recorded->playFlags.end()) {
+                stray = flag;
+                break;
+            }
+        error = "the header's flag " + stray + " is not one a recording keeps";
         return false;
     }
     options.seed = header.seed;

@@ -168,7 +168,7 @@ const char* UsageText() {
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
            "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--key NAME@SECONDS]...\n"
            "               [--drag X1,Y1>X2,Y2@SECONDS[+DURATION]]... [--panel NAME[:ARG]@SECONDS]... [--dev]\n"
-           "               [--autoplay[=target|heaven|hell|random]]\n";
+           "               [--autoplay[=target|heaven|hell|random]] [--record FILE] [--replay FILE]\n";
 }
 
 std::string DefaultDataDir() {
@@ -197,6 +197,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 if (i + 1 >= args.size()) throw std::invalid_argument(flag + " needs a value");
                 return args[++i];
             };
+            // A flag that shapes the run is kept, with its value, for a recording's replay.
+            auto kept = [&](std::string v) -> std::string {
+                o.playFlags.push_back(flag);
+                o.playFlags.push_back(v);
+                return v;
+            };
             if (flag == "--headless") o.headless = true;
             else if (flag == "--seconds") o.seconds = ParseNumber(flag, next());
             else if (flag == "--frames") o.frames = static_cast<long>(ParseNumber(flag, next()));
@@ -207,14 +213,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--data-dir") o.dataDir = next();
             else if (flag == "--resources") o.resourcesDir = next();
             else if (flag == "--report") o.reportPath = next();
-            else if (flag == "--scene") o.scene = next();
+            else if (flag == "--scene") o.scene = kept(next());
             else if (flag == "--level") {
-                double k = ParseNumber(flag, next());
+                double k = ParseNumber(flag, kept(next()));
                 if (k != static_cast<int>(k) || k > 9) throw std::invalid_argument("--level takes a level index from 0 to 9");
                 o.level = static_cast<int>(k);
             } else if (flag == "--check-content") o.checkContent = true;
             else if (flag == "--channel") {
-                o.channel = next();
+                o.channel = kept(next());
                 if (o.channel.empty()) throw std::invalid_argument("--channel needs a name");
             }
             else if (flag == "--size") ParseSize(next(), o);
@@ -222,8 +228,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--tap") o.taps.push_back(ParseTap(next()));
             else if (flag == "--drag") o.drags.push_back(ParseDrag(next()));
             else if (flag == "--key") o.keys.push_back(ParseKey(next()));
-            else if (flag == "--dev") o.dev = true;
-            else if (flag == "--panel") o.panels.push_back(ParsePanel(next()));
+            else if (flag == "--dev") {
+                o.dev = true;
+                o.playFlags.push_back(flag);
+            } else if (flag == "--panel") o.panels.push_back(ParsePanel(kept(next())));
+            else if (flag == "--record") {
+                o.recordPath = next();
+                if (o.recordPath.empty()) throw std::invalid_argument("--record needs a file name");
+            } else if (flag == "--replay") {
+                o.replayPath = next();
+                if (o.replayPath.empty()) throw std::invalid_argument("--replay needs a file name");
+            }
             else if (flag == "--autoplay") {
                 o.autoplay = AutoplayPolicyFromName(inlineValue ? value : "");
                 if (!o.autoplay) throw std::invalid_argument("--autoplay takes target, heaven, hell or random, not '" + value + "'");
@@ -233,6 +248,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     } catch (const std::invalid_argument& e) {
         error = e.what();
+        return std::nullopt;
+    }
+    // A replay's input is the recording's; a second source would change the path it follows.
+    if (!o.replayPath.empty() && (!o.taps.empty() || !o.drags.empty() || !o.keys.empty() || o.autoplay)) {
+        error = "--replay plays the recorded input: it takes no --tap, --drag, --key or --autoplay";
         return std::nullopt;
     }
     if (o.checkContent) o.headless = true;  // a content check needs no window

@@ -73,6 +73,11 @@ struct Options {
     std::vector<PanelRequest> panels;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
     std::optional<AutoplayPolicy> autoplay;  // --autoplay[=POLICY]: the player bot plays
+    std::string recordPath;  // --record FILE: every input event and frame time of the run
+    std::string replayPath;  // --replay FILE: plays a recording back instead of live input
+    // The flags given that decide what is played apart from the input (--level, --dev,
+    // --channel, --scene, --panel), as given: a recording keeps them for its replay.
+    std::vector<std::string> playFlags;
 };
 
 // Parses argv; on a bad flag returns nullopt and writes why into `error`.

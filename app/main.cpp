@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Panels.h"
 #include "app/Platform.h"
+#include "app/Recording.h"
 #include "app/Autoplay.h"
 #include "app/Report.h"
 #include "app/Screenshots.h"
@@ -33,12 +34,14 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
 
-bool ShouldStop(const app::Options& o, engine::Engine& e, const app::ScreenshotPlan& shots) {
+bool ShouldStop(const app::Options& o, engine::Engine& e, const app::ScreenshotPlan& shots, const app::ReplayPlan* replay) {
     if (interrupted || e.quitRequested()) return true;
+    if (replay && replay->Over(e.clock().frameCount)) return true;
     if (o.frames && e.clock().frameCount >= *o.frames) return true;
     if (o.seconds && e.clock().unscaledTime + 1e-9 >= *o.seconds) return true;
     // A headless run that is only there for its pictures ends once it has them.
-    if (o.headless && !o.frames && !o.seconds && !shots.empty() && shots.allTaken()) return true;
+    // (A replay's end is the recording's.)
+    if (!replay && o.headless && !o.frames && !o.seconds && !shots.empty() && shots.allTaken()) return true;
     return false;
 }
 
@@ -52,6 +55,18 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stderr);
         return error.empty() ? 0 : 2;
     }
+    // A replay runs with what the recorded run was started with.
+    std::optional<app::ReplayPlan> replay;
+    if (!options->replayPath.empty()) {
+        replay = app::PrepareReplay(*options, error);
+        if (!replay) {
+            std::fprintf(stderr, "destiny: --replay: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // What the recorded run starts from, taken before the game reads (or writes) any of it.
+    std::vector<std::pair<std::string, std::string>> startData;
+    if (!options->recordPath.empty()) startData = app::ReadDataFolder(options->dataDir);
     const app::Options& o = *options;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -76,7 +91,7 @@ int main(int argc, char** argv) {
     }
 
     app::RunReport report;
-    app::ScreenshotPlan shots(o.screenshots, o.seconds.has_value() || o.frames.has_value());
+    app::ScreenshotPlan shots(o.screenshots, o.seconds.has_value() || o.frames.has_value() || replay.has_value());
     engine::EngineConfig config;
     config.dataDir = o.dataDir;
     config.resourcesDir = o.resourcesDir.empty() ? DESTINY_RESOURCES_DIR : o.resourcesDir;
@@ -122,19 +137,35 @@ int main(int argc, char** argv) {
         app::PanelPlan panels(o.panels);
         std::optional<app::AutoPlayer> bot;
         if (o.autoplay) bot.emplace(*o.autoplay, o.seed);
+        app::InputRecorder recorder;
+        if (!o.recordPath.empty()) {
+            app::RecordingHeader header{o.seed, engine::Screen::width(), engine::Screen::height(), o.fixedDt, o.playFlags,
+                                        std::move(startData)};
+            if (!recorder.Open(o.recordPath, header, error)) {
+                std::fprintf(stderr, "destiny: --record: %s\n", error.c_str());
+                engine.Shutdown();
+                return 2;
+            }
+        }
         auto frameStart = std::chrono::steady_clock::now();
         auto frame = [&]() -> bool {
-            if (ShouldStop(o, engine, shots)) return false;
+            if (ShouldStop(o, engine, shots, replay ? &*replay : nullptr)) return false;
+            auto& queue = engine::InputBackend::Get().pending();
+            const size_t queuedBefore = queue.size();
             if (platform && !platform->PumpEvents(engine)) return false;  // the window was closed
+            if (replay) queue.resize(queuedBefore);  // a replay's input is the recording's alone
             auto t0 = std::chrono::steady_clock::now();
             double dt = o.headless ? o.fixedDt : std::chrono::duration<double>(t0 - frameStart).count();
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
             frameStart = t0;
+            // The recorded frame time, whatever this run's own would be.
+            if (replay) dt = replay->BeforeTick(engine.clock().frameCount, !platform);
             taps.BeforeFrame(engine.clock().unscaledTime);
             drags.BeforeFrame(engine.clock().unscaledTime);
             keys.BeforeFrame(engine.clock().unscaledTime);
             panels.BeforeFrame(engine.clock().unscaledTime, engine);
             if (bot) bot->BeforeFrame(engine.clock().unscaledTime, dt);
+            recorder.BeforeTick(engine.clock().frameCount, dt, engine::Screen::width(), engine::Screen::height());
             engine.Tick(dt);
             report.CapturePlayerOnce();
             report.TrackLevels(engine);
@@ -143,7 +174,8 @@ int main(int argc, char** argv) {
             if (platform) {
                 const auto& s = platform->renderer()->stats();
                 report.AddRenderStats(s.drawCalls, s.triangles);
-                shots.AfterFrame(engine.clock().unscaledTime, ShouldStop(o, engine, shots), *platform->renderer());
+                shots.AfterFrame(engine.clock().unscaledTime, ShouldStop(o, engine, shots, replay ? &*replay : nullptr),
+                                 *platform->renderer());
                 platform->Present();
             }
             return true;
@@ -151,6 +183,8 @@ int main(int argc, char** argv) {
         auto finish = [&]() -> int {
             int result = 0;
             if (!shots.Finish()) result = 1;
+            recorder.Finish(engine.clock().frameCount);
+            if (replay && !replay->recording().problem.empty()) result = 1;  // the run was not replayed whole
             // The report describes the running game, so it is taken before the objects go.
             double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             if (!o.reportPath.empty() && !report.Write(o.reportPath, engine, wall)) result = 1;

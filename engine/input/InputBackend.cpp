@@ -52,6 +52,7 @@ void InputBackend::QueueRaw(const RawInputEvent& event) {
     if (!InputModule::current() && Engine::Exists() && !Engine::Get().clock().inFixedStep)
         InputModule::Install(Engine::Get());
     queue_.push_back(event);
+    if (observer_) observer_(event);
 }
 
 void InputBackend::QueueMouseButton(int button, bool down, float x, float y) {

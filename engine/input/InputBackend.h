@@ -11,6 +11,7 @@
 // SDL_TOUCH_MOUSEID`) should be dropped, since Input already lets the first finger drive mouse
 // button 0.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -58,11 +59,17 @@ public:
     std::vector<RawInputEvent>& pending() { return queue_; }
     void Clear() { queue_.clear(); }
 
+    // Sees every event as it is queued, from the window, a script or a test alike (what the
+    // app's --record writes down). One observer; an empty one for none.
+    using Observer = std::function<void(const RawInputEvent&)>;
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
 private:
     InputBackend() { queue_.reserve(256); }
     float FlipY(float y) const;
 
     std::vector<RawInputEvent> queue_;
+    Observer observer_;
     bool textInputWanted_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/Recording.h"
 #include "engine/core/JsonText.h"
 #include "engine/prefs/Prefs.h"
 #include "game/build/BuildDataModel.h"
@@ -94,6 +95,24 @@ std::string Preferences(std::string_view text) {
     });
 }
 
+// An input recording: what it reads has its frames in order, each once, before its end, and a
+// file it could not read to the end says where.
+std::string InputRecording(std::string_view text) {
+    return Guard([&] {
+        std::string error;
+        auto recording = app::ParseRecording(text, "fuzz", error);
+        if (!recording) return error.empty() ? std::string("refused without saying why") : std::string();
+        long last = -1;
+        for (const auto& f : recording->frames) {
+            if (f.frame <= last) return std::string("frames out of order");
+            last = f.frame;
+        }
+        if (recording->end && *recording->end <= last) return std::string("ends before its last frame");
+        if (!recording->end && recording->problem.empty()) return std::string("cut short without saying so");
+        return std::string();
+    });
+}
+
 }  // namespace
 
 const std::vector<Reader>& Readers() {
@@ -106,6 +125,7 @@ const std::vector<Reader>& Readers() {
         {"prefs", &Preferences},
         {"build_copy_sealed", [](std::string_view text) { return BuildCopy(Sealed(text)); }},
         {"prefs_sealed", [](std::string_view text) { return Preferences(Sealed(text)); }},
+        {"recording", &InputRecording},
     };
     return readers;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Every reader of outside text, in one table: the level files, the role table, the end wings,
-// the build data (shipped and the player's copy) and the preferences. The fuzz targets and the
-// unit tests feed them the same way.
+// the build data (shipped and the player's copy), the preferences and the input recordings.
+// The fuzz targets and the unit tests feed them the same way.
 //
 // A reader may refuse a text, but only with the game's own error for a damaged file; whatever
 // it accepts must come back the same through its writer. `Feed` returns what went wrong, or

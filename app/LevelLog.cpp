@@ -33,23 +33,34 @@ std::string LevelFile(engine::Engine& engine) {
 
 }  // namespace
 
-void LevelLog::Close(const std::string& nextScene) {
+// What the stored balances moved by since the panel showed, less the payments of the book.
+CoinPair SavedSince(const LevelEntry& e, const CoinBook& book) {
+    const CoinPair now = StoredCoins();
+    return {now.angel - e.storedBefore.angel - (book.paid().angel - e.paidBefore.angel),
+            now.devil - e.storedBefore.devil - (book.paid().devil - e.paidBefore.devil)};
+}
+
+// The win panel saves the level's gains with the reward; the reward is what it added beyond them.
+int Reward(const LevelEntry& e) {
+    if (e.destiny.empty()) return 0;
+    return e.angelSide ? e.saved.angel - e.angelCoins : e.saved.devil - e.devilCoins;
+}
+
+void LevelLog::Close(const std::string& nextScene, const CoinBook& book) {
     if (entries_.empty() || entries_.back().closed) return;
     LevelEntry& e = entries_.back();
     e.closed = true;
     e.nextScene = nextScene;
-    if (e.result != "win" && e.result != "fail") return;
-    // The win panel saves the level's gains with the reward; the reward is what it added beyond them.
-    const int gained = e.angelSide ? e.angelCoins : e.devilCoins;
-    if (!e.destiny.empty()) e.reward = game::GameDataModel::GetAllCoinCount(e.angelSide) - e.storedBefore - gained;
+    e.saved = SavedSince(e, book);
+    e.reward = Reward(e);
 }
 
-void LevelLog::Track(engine::Engine& engine) {
+void LevelLog::Track(engine::Engine& engine, const CoinBook& book) {
     const auto& history = engine.sceneHistory();
     for (; scenesSeen_ < history.size(); ++scenesSeen_) {
         const std::string& scene = history[scenesSeen_];
         if (scene == "LoadingScene") continue;
-        Close(scene);
+        Close(scene, book);
         if (scene == game::GameDataModel::LoadSceneName()) {
             levelStart_ = engine.clock().time;
             recordedThisLevel_ = false;
@@ -80,13 +91,18 @@ void LevelLog::Track(engine::Engine& engine) {
     e.devilCoins = data->TempDevilCoin();
     e.multiple = data->CoinCountMultiple;
     e.seconds = engine.clock().time - levelStart_;
-    e.storedBefore = game::GameDataModel::GetAllCoinCount(e.angelSide);
+    e.storedBefore = StoredCoins();
+    e.paidBefore = book.paid();
     entries_.push_back(std::move(e));
 }
 
-std::string LevelLog::Json() const {
+std::string LevelLog::Json(const CoinBook& book) const {
     nlohmann::json out = nlohmann::json::array();
-    for (const LevelEntry& e : entries_) {
+    for (LevelEntry e : entries_) {
+        if (!e.closed) {
+            e.saved = SavedSince(e, book);
+            e.reward = Reward(e);
+        }
         const bool paid = !e.destiny.empty();
         out.push_back({{"level", e.level},
                        {"file", e.file},
@@ -98,6 +114,8 @@ std::string LevelLog::Json() const {
                        {"devil_coins", e.devilCoins},
                        {"multiple", e.multiple},
                        {"reward", paid ? e.reward : 0},
+                       {"saved_angel_coins", e.saved.angel},
+                       {"saved_devil_coins", e.saved.devil},
                        {"next_scene", e.nextScene.empty() ? nlohmann::json() : nlohmann::json(e.nextScene)},
                        {"seconds", e.seconds}});
     }

@@ -1,10 +1,13 @@
 #pragma once
 // The report's "levels": every level played in the run, one entry each, as the player saw it
 // end: the level-win panel's verdict (or the game-over panel's), the fraction and the coins of
-// the level, the reward multiple, the coins the win panel paid and the scene loaded after it.
+// the level, the reward multiple, the coins the win panel paid, the coins its end added to the
+// stored balances and the scene loaded after it.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/CoinBook.h"
 
 namespace engine { class Engine; }
 
@@ -19,24 +22,26 @@ struct LevelEntry {
     int angelCoins = 0, devilCoins = 0;  // gained in the level
     int multiple = 0;
     int reward = 0;  // coins the win panel added to the stored balance of the destiny's side
+    CoinPair saved;  // what the level's end added to the stored balances: gains and reward, or nothing
     std::string nextScene;
     double seconds = 0;  // game seconds from the level scene's start to the panel
-    // While the entry waits for the next scene: the stored balance before the reward.
+    // While the entry waits for the next scene: the stored balances and the book's payments
+    // when the panel showed.
     bool angelSide = true;
-    int storedBefore = 0;
+    CoinPair storedBefore, paidBefore;
     bool closed = false;
 };
 
 class LevelLog {
 public:
-    // After each frame.
-    void Track(engine::Engine& engine);
+    // After each frame; `book` tells the payments that are no level's.
+    void Track(engine::Engine& engine, const CoinBook& book);
     const std::vector<LevelEntry>& entries() const { return entries_; }
-    // The entries as a JSON array text.
-    std::string Json() const;
+    // The entries as a JSON array text; a level still open counts what is stored by now.
+    std::string Json(const CoinBook& book) const;
 
 private:
-    void Close(const std::string& nextScene);
+    void Close(const std::string& nextScene, const CoinBook& book);
     std::vector<LevelEntry> entries_;
     size_t scenesSeen_ = 0;
     double levelStart_ = 0;

@@ -83,6 +83,7 @@ void RunReport::CapturePlayerOnce() {
     auto* data = game::ModelManager::GetModel<game::GameDataModel>();
     auto* build = game::ModelManager::GetModel<game::BuildDataModel>();
     if (!data || !build) return;
+    books_.Open();
     const game::AngelAndDevilData& skins = data->angelAndDevilData;
     nlohmann::json owned = nlohmann::json::array();
     for (size_t i = 0; i < skins.unlockItems.size(); ++i)
@@ -119,7 +120,9 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["objects"] = engine.objects().size();
     if (auto level = LevelSummary(engine); !level.is_null()) r["level"] = level;
     if (auto run = RunSummary(engine); !run.is_null()) r["run"] = run;
-    r["levels"] = nlohmann::json::parse(levels_.Json());
+    r["levels"] = nlohmann::json::parse(levels_.Json(books_));
+    const nlohmann::json books = nlohmann::json::parse(books_.Json());
+    for (const char* key : {"offers", "builds", "coins"}) r[key] = books.at(key);
     r["player"] = player_.empty() ? nlohmann::json() : nlohmann::json::parse(player_);
     auto maximum = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     r["rendered_frames"] = drawCalls_.size();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CoinBook.h"
 #include "app/LevelLog.h"
 
 namespace engine { class Engine; }
@@ -23,7 +24,7 @@ public:
     // frame that has the models registered, so that a report shows what a damaged save kept.
     void CapturePlayerOnce();
     // After each frame: notes the end of every level played (the report's "levels").
-    void TrackLevels(engine::Engine& engine) { levels_.Track(engine); }
+    void TrackLevels(engine::Engine& engine) { levels_.Track(engine, books_); }
     // Writes atomically; returns false (and logs) when it cannot.
     bool Write(const std::string& path, engine::Engine& engine, double wallSeconds) const;
 
@@ -33,6 +34,7 @@ private:
     std::vector<std::string> errorTexts_;
     std::vector<double> frameMs_;
     std::vector<double> drawCalls_, triangles_;
+    CoinBook books_;  // before levels_, which reads it
     LevelLog levels_;
     std::string player_;  // the "player" block as JSON text; empty until captured
 };

@@ -113,12 +113,14 @@ void BuildButtonItem::StartBuild(int coinCount) {
     engine::PlayerPrefs::SetInt(BuildScenePanel::kXSYDIndexKey,
                                 engine::PlayerPrefs::GetInt(BuildScenePanel::kXSYDIndexKey, 1) + 1);
     const bool heaven = loadBuildSceneType == LoadBuildSceneType::Heaven;
+    bool paid = false;  // an item was built (for its price, which may be nothing)
     if (coinCount < 0) {
         // A price of -1 marks an item that is not for sale; paying it would give coins away.
         engine::Log::Warningf("build button: item ", buildIndex.index, " of group ", buildIndex.key,
                               " is not for sale (price ", coinCount, "); nothing is built");
     } else if (coinCount == 0) {
         buildData->BuildUnlock(buildIndex.key, buildIndex.index);
+        paid = true;
         MsgManager::Invoke(MsgManagerType::RefreshBuildScene, buildIndex);
     } else {
         const int balance = heaven ? gameData->AngelCoin() : gameData->DevilCoin();
@@ -135,6 +137,7 @@ void BuildButtonItem::StartBuild(int coinCount) {
             MsgManager::Invoke(MsgManagerType::ShowDevilCoin,
                                std::string(heaven ? "true|- " : "false|- ") + std::to_string(coinCount));
             buildData->BuildUnlock(buildIndex.key, buildIndex.index);
+            paid = true;
             MsgManager::Invoke(MsgManagerType::RefreshBuildScene, buildIndex);
             if (heaven)
                 QZAdsManager::OnBuidHeaven(buildIndex.key, buildIndex.index + 1);
@@ -148,6 +151,9 @@ void BuildButtonItem::StartBuild(int coinCount) {
     gameData->SaveData();
     buildData->SaveData();
     engine::PlayerPrefs::Save();
+    if (paid)
+        MsgManager::Invoke(MsgManagerType::CoinsPaid,
+                           CoinPayment{CoinSource::Build, heaven, -coinCount, buildIndex.key, buildIndex.index});
 }
 
 void BuildButtonItem::OnDestroy() { pulse_.value.Kill(); }

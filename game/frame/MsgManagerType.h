@@ -42,6 +42,7 @@ enum class MsgManagerType : std::int32_t {
     AllEndObject = 34,
     TriggerGod = 35,
     TextScale = 36,
+    CoinsPaid = 37,  // a CoinPayment, after the balance it changed is stored
 };
 
 }  // namespace game

@@ -103,7 +103,7 @@ void GiftBoxPanel::ADButtonDown() {
     MsgManager::Invoke(MsgManagerType::DestroyGiftBox);
     isRotate = false;
     const std::int32_t gain = Offer(coinCount, rotateNumber) - coinCount;
-    gameData->X_2Coin(gain, isAngel);
+    gameData->X_2Coin(gain, isAngel, CoinSource::GiftBox);
     engine::PlayerPrefs::Save();
 }
 

@@ -231,7 +231,8 @@ void SlotMachinePanel::AdGetButton() {
 void SlotMachinePanel::PayReward() {
     engine::PlayerPrefs::SetInt(kFreeRewardKey, 1);
     const RewardItemData& row = *getRewardData;
-    ModelManager::GetModel<GameDataModel>()->X_2Coin(row.rewardVaiue, row.rewardCoinType == RewardCoinType::AngelCoin);
+    ModelManager::GetModel<GameDataModel>()->X_2Coin(row.rewardVaiue, row.rewardCoinType == RewardCoinType::AngelCoin,
+                                                     CoinSource::SlotMachine);
     engine::PlayerPrefs::Save();
     CloasUI();
     QZAdsManager::use_spin = 2;

@@ -73,7 +73,7 @@ int GameDataModel::GetAllCoinCount(bool isAngel) {
     return PlayerPrefs::GetInt(isAngel ? kAngelCoinKey : kDevilCoinKey, StartingCoins());
 }
 
-void GameDataModel::X_2Coin(int count, bool isAngel) {
+void GameDataModel::X_2Coin(int count, bool isAngel, CoinSource source) {
     const char* key = isAngel ? kAngelCoinKey : kDevilCoinKey;
     PlayerPrefs::SetInt(key, Saturate(static_cast<std::int64_t>(GetAllCoinCount(isAngel)) + count));
     std::int32_t& balance = isAngel ? _angelCoin : _devilCoin;
@@ -82,6 +82,7 @@ void GameDataModel::X_2Coin(int count, bool isAngel) {
     baseline = Saturate(static_cast<std::int64_t>(baseline) + count);
     MsgManager::Invoke(MsgManagerType::ShowDevilCoin,
                        std::string(isAngel ? "True" : "False") + "|+ " + std::to_string(count));
+    MsgManager::Invoke(MsgManagerType::CoinsPaid, CoinPayment{source, isAngel, count, -1, -1});
 }
 
 void GameDataModel::Load() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/frame/ModelBase.h"
+#include "game/player/CoinPayment.h"
 #include "game/player/AngelAndDevilData.h"
 #include "game/player/PlayerRoleModel.h"
 
@@ -65,8 +66,9 @@ public:
     // The stored balance (not the one in memory).
     static int GetAllCoinCount(bool isAngel);
     // Pays a gift at once: stored, added to the balance and to its baseline (a gift is not a
-    // gain of the level), and shown through ShowDevilCoin as "True|+ 200".
-    void X_2Coin(int count, bool isAngel);
+    // gain of the level), shown through ShowDevilCoin as "True|+ 200" and published as a
+    // CoinsPaid from `source`.
+    void X_2Coin(int count, bool isAngel, CoinSource source);
 
     void Load() override;
     void SaveData();

@@ -139,7 +139,7 @@ TEST_F(CoinPanelTest, GiftsAndCostsOnlyFloatTheirLabelOverTheirBalance) {
     // A gift, as the gift box pays it, while the last label is still rising: the new label
     // keeps its full half second.
     Frames(18, kDt);
-    data().X_2Coin(200, false);
+    data().X_2Coin(200, false, game::CoinSource::GiftBox);
     EXPECT_EQ(data()._devilCoin, 300);
     EXPECT_EQ(panel.emText->text, "300");
     EXPECT_EQ(panel.upText->text, "<color=#FFFFFF>+ 200</color>");

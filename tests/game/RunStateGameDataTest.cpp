@@ -60,11 +60,11 @@ TEST_F(GameDataTest, StartingBalancesDependOnTheChannelAndAGiftIsKeptWithThem) {
 
         // A gift is stored at once, added to the balance and to its baseline.
         model.SetAngelCoin(model.AngelCoin() + 30);  // earned on the road
-        model.X_2Coin(200, true);
+        model.X_2Coin(200, true, game::CoinSource::GiftBox);
         EXPECT_EQ(PlayerPrefs::GetInt("AngelCoin", -1), c.starting + 200);
         EXPECT_EQ(model.AngelCoin(), c.starting + 230);
         EXPECT_EQ(model.TempAngelCoin(), 30) << "a gift is not a gain of the level";
-        model.X_2Coin(5, false);
+        model.X_2Coin(5, false, game::CoinSource::SlotMachine);
         EXPECT_EQ(PlayerPrefs::GetInt("DevilCoin", -1), c.starting + 5);
         EXPECT_EQ(shown.texts, (std::vector<std::string>{"True|+ 200", "False|+ 5"}));
 

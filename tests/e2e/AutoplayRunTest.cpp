@@ -82,14 +82,40 @@ TEST(AutoplayRun, AFreshInstallPlaysFifteenLevelsAndASecondRunGoesOn) {
         EXPECT_EQ(e["level"], static_cast<int>(i) + 1) << "levels in a row, none replayed";
         EXPECT_EQ(e["result"], "win") << "the default bot steers for the role's own destiny";
         ASSERT_TRUE(e["destiny"].is_string()) << "the runner fell";
-        const int gained = e[e["destiny"] == "heaven" ? "angel_coins" : "devil_coins"];
+        const bool heaven = e["destiny"] == "heaven";
+        const int gained = e[heaven ? "angel_coins" : "devil_coins"];
         EXPECT_EQ(e["reward"], gained * e["multiple"].get<int>());
+        // A won level banks both sides' gains, and the reward on the destiny's side.
+        EXPECT_EQ(e["saved_angel_coins"], e["angel_coins"].get<int>() + (heaven ? e["reward"].get<int>() : 0));
+        EXPECT_EQ(e["saved_devil_coins"], e["devil_coins"].get<int>() + (heaven ? 0 : e["reward"].get<int>()));
     }
     EXPECT_EQ(levels[2]["next_scene"], "Heaven Game Scene");
 
     // What the first run saved is what the second starts from.
     const auto saved = e2e::ReadPrefValues(dir);
     ASSERT_TRUE(saved.contains("AngelCoin") && saved.contains("DevilCoin") && saved.contains("LEVEL")) << saved.dump();
+
+    // The books balance from the report alone: the start, every level's banked coins, the gift
+    // box and slot machine payouts, less the builds, are the balances saved at exit.
+    const auto& offers = first.report["offers"];
+    const auto& builds = first.report["builds"];
+    EXPECT_FALSE(offers.empty()) << "the playthrough opens no gift box or slot machine; the books test less";
+    EXPECT_FALSE(builds.empty()) << "the playthrough builds nothing; the books test less";
+    for (const auto& b : builds)
+        EXPECT_EQ(b["scene"], b["side"] == "angel" ? "Heaven Game Scene" : "Hell Game Scene") << b.dump();
+    const auto& coins = first.report["coins"];
+    for (const std::string side : {"angel", "devil"}) {
+        SCOPED_TRACE(side + " coins");
+        EXPECT_EQ(coins["start"][side], first.report["player"][side + "_coins"]);
+        long long books = coins["start"][side].get<int>();
+        for (const auto& e : levels) books += e["saved_" + side + "_coins"].get<int>();
+        for (const auto& o : offers)
+            if (o["side"] == side) books += o["coins"].get<int>();
+        for (const auto& b : builds)
+            if (b["side"] == side) books -= b["price"].get<int>();
+        EXPECT_EQ(books, coins["end"][side].get<int>());
+        EXPECT_EQ(coins["end"][side], saved[side == "angel" ? "AngelCoin" : "DevilCoin"]);
+    }
     GameRun second = RunGame("--autoplay --seconds 120", dir);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(second.report["errors"], 0);

@@ -26,7 +26,7 @@ using engine::Vec2;
 // foot over its anchor line, which puts the meter just over the runner's head as the level
 // camera frames him.
 constexpr float kMeterHigh = 2.5f;
-constexpr float kMeterAnchorY = 0.215f;
+constexpr float kMeterAnchorY = 0.28f;
 // How fast the title's colour walks to a new band's colour (colour distance per second): a
 // step to the next band takes about a quarter of a second.
 constexpr float kTitleColourSpeed = 1.2f;

@@ -98,6 +98,7 @@ GameObject* BuildHeadStatePanel() {
     engine::Image* plate = AddPill(Rect("TitlePlate", h, {0.5f, 0}, {0, 140}, {260, 74}), art::Rgb(0x000000));
     engine::Text* title = AddText(Rect("StateText", h, {0.5f, 0}, {0, 140}, {360, 72}), "HUMAN", 48, art::Rgb(0xFF7800));
     title->fontStyle = engine::FontStyle::Bold;
+    title->outlineWidth = 2;
     plate->gameObject().AddComponent<TitleBacking>()->title = title;
     title->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     meter->showStateText = title;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/art/Contrast.h"
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
 #include "engine/runtime/Engine.h"
@@ -91,6 +92,9 @@ engine::TextMesh* Label(GameObject* parent, const std::string& name, const Vec3&
     auto* text = go->AddComponent<engine::TextMesh>();
     text->characterSize = size;
     text->color = color;
+    // Every sign stands over the sky or the road: a rim in the opposite lightness keeps it legible.
+    text->outlineWidth = 2.5f;
+    text->outlineColor = content::art::Luminance(color) < 0.25f ? Color(1, 1, 1, 0.85f) : Color(0.1f, 0.06f, 0.14f, 0.85f);
     return text;
 }
 
@@ -399,6 +403,9 @@ GameObject* BuildDoor() {
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({0, 2.25f, 0}), kGold);
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({3.0f, 2.25f, 0}), kGold);
     b.Add(prim::Box({6.4f, 0.5f, 0.5f}), Trs({0, 4.6f, 0}), kCloud);
+    // The pair's title stands on a light board resting on the beam, within the pair's own
+    // width, so it reads over the sky and stays clear of the next pair's boards.
+    b.Add(prim::Box({3.8f, 1.1f, 0.1f}), Trs({0, 5.4f, -0.2f}), kCloud);
     // Each board carries the deed's title and, under it, its score.
     b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({-1.5f, 3.15f, -0.2f}), kSignBoard);
     b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({1.5f, 3.15f, -0.2f}), kSignBoard);

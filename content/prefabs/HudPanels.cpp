@@ -40,7 +40,9 @@ engine::Image* AddPill(engine::RectTransform* rect, engine::Color color) {
 
 engine::Image* AddBar(engine::RectTransform* bar, const std::string& name, engine::Color color, int fillOrigin) {
     engine::Image* image = AddImage(FullRect(name, &bar->transform()), color, false);
-    image->type = engine::Image::Type::Filled;
+    // The slider moves the halves' inner edges; each keeps its round outer end.
+    image->sprite = MeterFillSprite(fillOrigin == 0);
+    image->type = engine::Image::Type::Sliced;
     image->fillMethod = engine::Image::FillMethod::Horizontal;
     image->fillOrigin = fillOrigin;
     return image;

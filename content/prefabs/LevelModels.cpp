@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/art/BlobShadow.h"
 #include "content/art/Contrast.h"
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
@@ -411,6 +412,7 @@ GameObject* BuildDoor() {
     b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({1.5f, 3.15f, -0.2f}), kSignBoard);
     Show(body, Finish(b, "ElseFolder/Door"));
     pair->entityDoor = &body->transform();
+    for (float x : {-3.0f, 0.0f, 3.0f}) content::art::AddBlobShadow(body, {1.1f, 1.1f}, {x, 0, 0});
     for (int i = 0; i < 2; ++i) {
         GameObject* doorObject = Child(go, i == 0 ? "Door_0" : "Door_1");
         doorObject->transform().SetLocalPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
@@ -433,6 +435,7 @@ GameObject* BuildDoor() {
 // Reward models shown beside a pair: what the deed is about (a meal, coins, a bed).
 GameObject* BuildReward(const std::string& name, const Color& color, int shape) {
     GameObject* go = GameObject::Create(name);
+    content::art::AddBlobShadow(go, {shape == 2 ? 2.0f : 1.2f, 1.2f});
     MeshBuilder b;
     if (shape == 0)
         b.Add(prim::IcoSphere(0.5f, 1), Trs({0, 0.5f, 0}), color);
@@ -555,6 +558,7 @@ GameObject* BuildFigure(const std::string& name, game::RoleType type) {
     GameObject* role = Child(go, "Role");
     Show(role, SharedMesh("ElseFolder/" + name, [&] { return FigureMesh("ElseFolder/" + name, type); }));
     controller->roleTrans = &role->transform();
+    content::art::AddBlobShadow(go, {1.8f, 1.8f});
     const Color ink = type == game::RoleType::AngelRole ? kGoldDeep : type == game::RoleType::DevilRole ? kHellRed : kViolet;
     auto* label = Label(go, "Text", {0, 3.5f, 0}, 1.3f, ink);
     label->text = type == game::RoleType::QuestionRole ? "?" : type == game::RoleType::AngelRole ? "+5" : "-5";
@@ -590,6 +594,7 @@ GameObject* BuildGiftBox(const std::string& name, bool angel) {
     go->SetTag(name);  // the box's kind is its tag
     go->AddComponent<game::GiftBox>();
     Volume(go, {0, 1.5f, 0}, {6, 3, 1});
+    content::art::AddBlobShadow(go, {2.2f, 2.2f});
     MeshBuilder b;
     const Color box = angel ? kSkyBlue : kHellRed, ribbon = angel ? kGold : kViolet;
     b.Add(prim::Box({1.4f, 1.2f, 1.4f}), Trs({0, 0.6f, 0}), box);
@@ -756,6 +761,7 @@ GameObject* BuildColumn() {
 // pig with horns. Feet at the origin, snout forward (the column turns it to the runner).
 GameObject* BuildPig(const std::string& name, bool angel) {
     GameObject* go = GameObject::Create(name);
+    content::art::AddBlobShadow(go, {1.4f, 1.8f});
     const Color skin = angel ? kBlush : Mix(kBlood, kViolet, 0.25f);
     const Color snout = Mix(skin, Color::White(), 0.35f);
     MeshBuilder b;

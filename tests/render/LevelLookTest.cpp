@@ -151,7 +151,10 @@ protected:
     std::vector<engine::Renderer*> RunnerRenderers() const {
         std::vector<engine::Renderer*> out;
         if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
-            for (auto* r : player->GetComponentsInChildren<engine::Renderer>(true)) out.push_back(r);
+            for (auto* r : player->GetComponentsInChildren<engine::Renderer>(true)) {
+                // The runner's body: its shadow on the road is meant to lie under the hint.
+                if (r->gameObject().name() != "BlobShadow") out.push_back(r);
+            }
         return out;
     }
 

@@ -206,8 +206,11 @@ GameObject* BuildRoad(const std::string& name, float length, float width) {
         // Two bands of slightly different shade per tile, so the road's speed reads at a glance.
         b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, -length * 0.25f}));
         b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, length * 0.25f}), Scale(Color::White(), 0.9f));
-        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({-width * 0.5f + 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
-        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({width * 0.5f - 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
+        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({-width * 0.5f + 0.15f, 0.125f, 0}), Scale(Color::White(), 0.7f));
+        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({width * 0.5f - 0.15f, 0.125f, 0}), Scale(Color::White(), 0.7f));
+        // A darker band along each kerb frames the lanes and grounds the road in the sky.
+        for (float side : {-1.0f, 1.0f})
+            b.Add(prim::Box({0.45f, 0.02f, length}), Trs({side * (width * 0.5f - 0.525f), 0.01f, 0}), Scale(Color::White(), 0.78f));
         return Finish(b, "Roads/" + name, 0.02f);
     }));
     Volume(road, {0, -0.5f, 0}, {width, 1, length}, false);

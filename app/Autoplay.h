@@ -7,10 +7,12 @@
 // Policies: target (the role's own destiny), heaven, hell, random (a new wish for every choice
 // ahead, drawn from --seed). On panels it takes what is free, sits through a video only where
 // the policy needs the answer (the god's), declines the rest and takes the level reward.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -19,6 +21,10 @@ namespace engine {
 class Button;
 class Engine;
 }  // namespace engine
+
+namespace game {
+class BuildScenePanel;
+}  // namespace game
 
 namespace app {
 
@@ -36,10 +42,49 @@ private:
     bool WantsHeaven(int fractionNow);
     bool HandleAd(double time);
     bool HandlePanels(double time);
+    static engine::Button* HighlightedControl(game::BuildScenePanel& panel);
     void HandleRun(double time, double frameSeconds);
     void Tap(engine::Button& button, double time);
     void TapAt(float x, float y, double time);
     void LiftFinger();
+    // The road's centre line from the level's road pieces, in the order the runner takes them.
+    bool ReadRoad();
+    // How far along the road a point stands, and how far off its centre line.
+    void Locate(const engine::Vec3& p, float& progress, float& offset) const;
+    // Groups what lies ahead into choices and plans each one's outcome over the rest of the road.
+    void PlanRoad(int fraction, bool wantsHeaven);
+
+public:
+    // One thing ahead on the road and what it does to the fraction, + toward Heaven.
+    struct Sight {
+        const void* choice;   // the decision it belongs to (a door pair, or the thing itself)
+        float progress, offset;  // along the road's centre line, and across it
+        engine::Vec3 position;
+        int value;
+        bool door, gamble;
+        int cluster;  // the choice it belongs to, by its place on the road; -1 none
+    };
+    // Things met at the same place on the road: the runner takes one of them (or, for a thing
+    // off to one side, none).
+    struct Cluster {
+        float progress;
+        int up, down;        // the best and the worst change on offer
+        bool canSkip;        // a lane misses every thing of it
+        int planned;         // the change the plan takes
+    };
+    // A place where the fraction must be right: a cloud bridge carries only 50 or more, a cliff
+    // is not jumped at exactly 50.
+    struct Checkpoint {
+        float progress;
+        bool cloud;
+    };
+    // Plans `clusters` (in road order, with their checkpoints) from `fraction` toward the wish:
+    // each cluster's `planned` change keeps the fraction right at every checkpoint with the
+    // widest margin, and ends on the wished side.
+    static void Plan(int fraction, bool wantsHeaven, std::vector<Cluster>& clusters,
+                     const std::vector<Checkpoint>& checkpoints, std::vector<std::array<int, 101>>& scratch);
+
+private:
 
     AutoplayPolicy policy_;
     std::mt19937 random_;
@@ -54,6 +99,16 @@ private:
     engine::Ref<engine::Button> seen_;  // the button the bot is about to tap
     double seenSince_ = 0;
     int buildsThisVisit_ = 0;
+
+    // Scratch of the road planner, kept to spare the frames their allocations.
+    struct PathPoint {
+        float x, z, along;
+    };
+    std::vector<PathPoint> path_;
+    std::vector<Sight> sights_;
+    std::vector<Cluster> clusters_;
+    std::vector<Checkpoint> checkpoints_;
+    std::vector<std::array<int, 101>> values_;
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "game/level/MainGameSceneScript.h"
 #include "game/frame/ModelManager.h"
 #include "game/player/GameDataModel.h"
+#include "game/player/RunLog.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
 

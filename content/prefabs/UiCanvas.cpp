@@ -9,7 +9,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/frame/ExitDialog.h"
+#include "game/frame/ExitView.h"
+#include "game/frame/ExitDetector.h"
 #include "game/frame/SceneLoadingPanel.h"
 
 namespace content {

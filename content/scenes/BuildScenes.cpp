@@ -22,6 +22,8 @@
 #include "engine/render/Renderer.h"
 #include "content/art/UiSprites.h"
 #include "game/build/BuildSceneCameraScript.h"
+#include "game/build/BuildSceneMain_Heaven.h"
+#include "game/build/BuildSceneMain_Hell.h"
 #include "game/build/BuildSceneMianScript.h"
 
 namespace content {

@@ -16,7 +16,7 @@
 #include "game/level/GameSceneDataManager.h"
 #include "game/objects/BigDoorScript.h"
 #include "game/objects/DoorBase.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TriggerFlagScript.h"
 
 namespace content {
 namespace {

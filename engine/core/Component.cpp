@@ -10,6 +10,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    NoteStructureChange();
     if (!owner_ || destroyed_) return;
     if (enabled)
         World::Get().WakeComponent(this);

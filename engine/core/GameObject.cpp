@@ -50,6 +50,7 @@ void GameObject::SetActive(bool active) {
     const Transform* parent = transform_.parent();
     bool parentActive = !parent || parent->gameObject().activeInHierarchy();
     activeSelf_ = active;
+    NoteStructureChange();
     if (!parentActive || !alive()) return;  // nothing changes for components yet
     if (active)
         World::Get().OnActivated(this);
@@ -62,6 +63,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->owner_ = this;
     c->SetName(name());
     components_.push_back(std::move(component));
+    NoteStructureChange();
     World& engine = World::Get();
     engine.RegisterComponent(c);
     engine.WakeComponent(c);

@@ -12,8 +12,17 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
+// The product AngleAxis(y, Up()) * AngleAxis(x, Right()) * AngleAxis(z, Forward()) written out:
+// posing turns hundreds of bones a frame, and this takes three sin/cos pairs and no products.
 Quat Euler(float x, float y, float z) {
-    return AngleAxis(y, Up()) * AngleAxis(x, Right()) * AngleAxis(z, Forward());
+    const float hx = glm::radians(x) * 0.5f, hy = glm::radians(y) * 0.5f, hz = glm::radians(z) * 0.5f;
+    const float cx = std::cos(hx), sx = std::sin(hx);
+    const float cy = std::cos(hy), sy = std::sin(hy);
+    const float cz = std::cos(hz), sz = std::sin(hz);
+    return Quat(cy * cx * cz + sy * sx * sz,   // w
+                cy * sx * cz + sy * cx * sz,   // x
+                sy * cx * cz - cy * sx * sz,   // y
+                cy * cx * sz - sy * sx * cz);  // z
 }
 
 namespace {

@@ -13,9 +13,14 @@ std::atomic<std::uint64_t> nextId{1};
 
 Object::Object() : Object(std::string()) {}
 Object::Object(std::string name)
-    : name_(std::move(name)), id_(nextId++), life_(std::make_shared<Lifetime>()) {}
+    : name_(std::move(name)), id_(nextId++), life_(std::make_shared<Lifetime>()) {
+    NoteStructureChange();
+}
 Object::Object(const Object& other) : Object(other.name_) {}
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+    NoteStructureChange();
+}
 
 thread_local CloneRefs* CloneRefs::active_ = nullptr;
 

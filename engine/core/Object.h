@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -32,16 +33,28 @@ public:
     bool alive() const { return life_->alive; }
     const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
+    // Moves whenever the shape of the scene changes: an object made or destroyed, a component
+    // attached, enabled, disabled or marked for destruction, an object (de)activated, a
+    // Transform reparented or reordered among its siblings. Caches built from the hierarchy
+    // (the UI's draw list) rebuild when it moved. Never reset: a cache must not mistake a new
+    // scene for the one it was built from.
+    static std::uint64_t structureGeneration() { return structureGeneration_.load(std::memory_order_relaxed); }
+    static void NoteStructureChange() { structureGeneration_.fetch_add(1, std::memory_order_relaxed); }
+
 protected:
     // Transform shares its GameObject's lifetime.
     void ShareLifetime(const std::shared_ptr<Lifetime>& life) { life_ = life; }
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() {
+        life_->alive = false;
+        NoteStructureChange();
+    }
     friend class World;
 
 private:
     std::string name_;
     std::uint64_t id_;
     std::shared_ptr<Lifetime> life_;
+    static inline std::atomic<std::uint64_t> structureGeneration_{0};
 };
 
 // Maps originals to copies while a hierarchy is instantiated, so that references inside the

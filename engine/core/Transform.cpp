@@ -94,6 +94,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    NoteStructureChange();
     if (worldPositionStays) {
         localPosition_ = newParent ? Vec3(glm::inverse(newParent->localToWorldMatrix()) * Vec4(worldPos, 1))
                                    : worldPos;
@@ -154,6 +155,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    NoteStructureChange();
 }
 
 void Transform::SetAsLastSibling() {

@@ -265,6 +265,7 @@ void World::Destroy(GameObject* object, float delay) {
     }
     if (object->destroyPending_) return;
     object->destroyPending_ = true;
+    Object::NoteStructureChange();
     destroyQueue_.emplace_back(object);
 }
 
@@ -276,6 +277,7 @@ void World::Destroy(Component* component, float delay) {
     }
     if (component->destroyed_) return;
     component->destroyed_ = true;
+    Object::NoteStructureChange();
     componentDestroyQueue_.emplace_back(component);
 }
 

@@ -34,8 +34,12 @@ class UiSystem {
 public:
     // Every graphic of every active canvas, back to front: canvases by sorting order, then
     // hierarchy order. Also brings every UI Transform in line with its layout. Fills `out`
-    // without allocating once it has the capacity.
+    // without allocating once it has the capacity. The walk through the hierarchy is kept and
+    // redone only when the scene's structure or a canvas's sorting changed (UiSystem.cpp lists
+    // what invalidates it); layout, matrices and colours are read afresh every call.
     static void CollectGraphics(std::vector<UiGraphic>& out);
+    // How many times the list was built by walking the hierarchy (for tests and benchmarks).
+    static std::uint64_t rebuilds();
     // The same, only the graphics under `canvas` (nested canvases included).
     static void CollectGraphics(const Canvas& canvas, std::vector<UiGraphic>& out);
     // Lays out every active canvas now.

@@ -16,6 +16,7 @@
 #include "game/frame/UIManager.h"
 
 namespace game {
+
 namespace {
 
 // The group object of `key`; null (and a warning) for a key the scene has no group for, which
@@ -113,18 +114,6 @@ void BuildSceneMianScript::RefreshBuildScene(const std::any& obj) {
             .SetTarget(part);
     }
     RefreshBuildScene();
-}
-
-void BuildSceneMain_Heaven::Start() {
-    buildData->SetLoadBuildSceneType(LoadBuildSceneType::Heaven);
-    FirstLoad(!BuildDataModel::isA_Look());
-    BuildDataModel::SetIsA_Look(true);
-}
-
-void BuildSceneMain_Hell::Start() {
-    buildData->SetLoadBuildSceneType(LoadBuildSceneType::Hell);
-    FirstLoad(!BuildDataModel::isD_Look());
-    BuildDataModel::SetIsD_Look(true);
 }
 
 }  // namespace game

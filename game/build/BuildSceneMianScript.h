@@ -49,20 +49,4 @@ private:
     engine::Transient<engine::Sequence> intro_;
 };
 
-class BuildSceneMain_Heaven : public BuildSceneMianScript {
-public:
-    COMPONENT_CLONE(BuildSceneMain_Heaven)
-
-protected:
-    void Start() override;
-};
-
-class BuildSceneMain_Hell : public BuildSceneMianScript {
-public:
-    COMPONENT_CLONE(BuildSceneMain_Hell)
-
-protected:
-    void Start() override;
-};
-
 }  // namespace game

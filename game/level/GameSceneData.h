@@ -7,6 +7,11 @@
 // (roatMaterial, szieTransform, cloudUpPostiionData, giftBoxs): the files are the contract.
 // Records carry no behaviour beyond copying a placement, a particle shape or a box volume
 // from or to a scene object; the authoring tool uses the Set* side, the loader the Get* side.
+//
+// Every record of the level format lives in this one file, on purpose: they are plain data
+// whose key lists are the format, read, written and compared together, and a reader of the
+// format should see it whole. What an object does with its record lives in the script named
+// after the object (DoorBase with DoorBaseData, TurnACorner with TurnTriggerData, ...).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+#include "game/level/LevelPiece.h"
+#include "game/level/LevelBuildError.h"
 #include "game/level/GameSceneDataManager.h"
 
 #include <cstdio>
@@ -17,7 +19,9 @@
 #include "game/objects/CloudController.h"
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TurnACorner.h"
+#include "game/objects/TakeOff.h"
+#include "game/objects/TerminalPointBase.h"
 #include "game/objects/TerminalPoint.h"
 #include "game/frame/ModelManager.h"
 #include "game/player/GameDataModel.h"

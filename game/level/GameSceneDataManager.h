@@ -23,6 +23,8 @@
 #include "engine/physics/Collider.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/level/GameSceneData.h"
+#include "game/level/LevelBuildError.h"
+#include "game/level/LevelPiece.h"
 
 namespace engine {
 class GameObject;
@@ -33,32 +35,6 @@ class ParticleEffect;
 namespace game {
 
 class TerminalPointBase;
-
-// A level that cannot be built: a model, a material, a group or a part of a model is missing.
-class LevelBuildError : public std::runtime_error {
-public:
-    LevelBuildError(std::string resource, const std::string& message)
-        : std::runtime_error(message), resource_(std::move(resource)) {}
-    // What was missing: "ElseFolder/Door", "SceneDataBase/Pool", ...
-    const std::string& resource() const { return resource_; }
-
-private:
-    std::string resource_;
-};
-
-// What the loader built an object from, beyond what the object's own scripts keep: the model's
-// name and the loader's own additions. The authoring capture reads it back.
-class LevelPiece : public engine::Component {
-public:
-    COMPONENT_CLONE(LevelPiece)
-
-    std::string model;                     // the model's name in its folder
-    std::vector<std::string> materials;    // road pieces: the material names, in slot order
-    engine::Ref<engine::BoxCollider> addedBox;  // road pieces: the volume the loader added
-    int kind = 0;                          // the record's type value (wing, pool, box kinds)
-    int placedChildren = 0;                // pools: children placed from the record
-    bool endWing = false;                  // wings: one of the end set
-};
 
 class GameSceneDataManager {
 public:

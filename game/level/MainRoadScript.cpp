@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "game/objects/StepsDoMove.h"
 #include "game/objects/TerminalPoint.h"
 
 namespace game {

@@ -16,137 +16,15 @@
 #include "game/frame/ModelManager.h"
 #include "game/frame/MsgManager.h"
 #include "game/frame/UIManager.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TurnACorner.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
 #include "game/services/PublisherSdk.h"
+#include "game/objects/StepsDoMove.h"
+#include "game/objects/TerminalPointBase.h"
 
 namespace game {
-
-namespace {
-
-bool BoolPayload(const std::any& obj) {
-    const bool* b = std::any_cast<bool>(&obj);
-    return b && *b;
-}
-
-void SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects, bool on) {
-    for (const auto& o : objects)
-        if (o) o->SetActive(on);
-}
-
-LevelTargetType RoleTarget(GameDataModel* data) {
-    return data ? data->playerRoleModel.GetRoleDtat().levelTargetType : LevelTargetType::Heaven;
-}
-
-void Sound(const std::string& clip) {
-    if (auto* audio = AudioMrg::instance.get()) audio->PlaySound(clip);
-}
-
-}  // namespace
-
-// ---- Every terminal ------------------------------------------------------------------------
-
-void TerminalPointBase::Subscribe(bool on) {
-    using M = MsgManagerType;
-    using B = TerminalPointBase;
-    if (on == subscribed_) return;
-    subscribed_ = on;
-    if (on) {
-        MsgManager::Add(M::ChangeSky, this, &B::ChangeSky);
-        MsgManager::Add(M::RefreshHearSlider, this, &B::ShowEndRoads);
-        MsgManager::Add(M::AllEndObject, this, &B::AllEndObject);
-    } else {
-        MsgManager::Remove(M::ChangeSky, this, &B::ChangeSky);
-        MsgManager::Remove(M::RefreshHearSlider, this, &B::ShowEndRoads);
-        MsgManager::Remove(M::AllEndObject, this, &B::AllEndObject);
-    }
-}
-
-void TerminalPointBase::Awake() {
-    gameData = ModelManager::GetModel<GameDataModel>();
-    subscribed_ = false;  // a copy of a live terminal has subscribed nothing yet
-    Subscribe(true);
-}
-
-void TerminalPointBase::OnDestroy() { Subscribe(false); }
-
-void TerminalPointBase::Start() {
-    playerModel = ModelManager::GetModel<PlayerModel>();
-    StartCoroutine(HeavenlySkyAtStart());
-    if (engine::GameObject* sky = engine::GameObject::Find("Main")) {
-        if (engine::Transform* dome = sky->transform().Find("SkyBox")) skyBox = dome->gameObject().GetComponent<engine::MeshRenderer>();
-    }
-    if (engine::Engine::Get().activeScene().name() == "temp Player Game Scene") return;
-    // A road without turn corners shows its end from the start; one with turns shows it when
-    // the runner passes the last turn.
-    engine::Transform* level = transform().root();
-    const bool hasCorner = level && level->gameObject().GetComponentInChildren<TurnACorner>(true);
-    AllEndObject(!hasCorner);
-    SetAllActive(allOBJ_A, false);
-    SetAllActive(allOBJ_D, false);
-}
-
-engine::Routine TerminalPointBase::HeavenlySkyAtStart() {
-    co_await engine::Wait(1);
-    ChangeSky(true);
-}
-
-void TerminalPointBase::AllEndObject(const std::any& obj) {
-    isShowEnd = BoolPayload(obj);
-    if (yun) yun->SetActive(isShowEnd);
-    if (wingsObject) wingsObject->SetActive(isShowEnd);
-    ShowEndRoads({});
-}
-
-void TerminalPointBase::ShowEndRoads(const std::any&) {
-    if (!isShowEnd || !playerModel) return;
-    const int f = playerModel->GetFraction();
-    const bool hellBound = f < 50;
-    if (!isTriggerGod && (godObj_1 || godObj_2)) {  // a terminal without gods needs no role
-        const LevelTargetType target = RoleTarget(gameData);
-        if (godObj_1) godObj_1->SetActive(hellBound && target == LevelTargetType::Heaven);
-        if (godObj_2) godObj_2->SetActive(!hellBound && target == LevelTargetType::Hell);
-    }
-    SetAllActive(allOBJ_A, !hellBound);
-    SetAllActive(allOBJ_D, hellBound);
-    if (static_cast<float>(f) == jlcj) return;
-    jlcj = static_cast<float>(f);
-    if (!wingsObject) return;
-    engine::Transform& holder = wingsObject->transform();
-    for (int i = 0; i < holder.childCount(); ++i) {
-        engine::Transform& wing = *holder.GetChild(i);
-        const bool right = GetTransformCross(wing);
-        wing.gameObject().SetActive((hellBound && right) || (!hellBound && !right));
-    }
-}
-
-bool TerminalPointBase::GetTransformCross(const engine::Transform& t) const {
-    const engine::Vec3 d = t.position() - transform().position();
-    return glm::cross(transform().forward(), d).y >= 0;
-}
-
-void TerminalPointBase::ChangeSky(const std::any& obj) {
-    const bool heavenly = BoolPayload(obj);
-    engine::RenderSettings::fogColor = heavenly ? lineageColor : infernalColor;
-    skyNum = heavenly ? 0.0f : 1.0f;
-    isSkyMove = true;
-    SetAllActive(lineageOBJ, heavenly);
-    SetAllActive(infernalOBJ, !heavenly);
-}
-
-void TerminalPointBase::Update() {
-    if (!isSkyMove) return;
-    skyNumMove = engine::math::MoveTowards(skyNumMove, skyNum, kSkyBlendSpeed * engine::Time::deltaTime());
-    // The level's sky dome is drawn from the render settings' blend; a dome of its own reads
-    // the same blend from its material.
-    engine::RenderSettings::skyBlend = skyNumMove;
-    if (skyBox) skyBox->material().SetFloat("_Invert", skyNumMove);
-    if (skyNumMove == skyNum) isSkyMove = false;
-}
-
-// ---- The staircase -------------------------------------------------------------------------
 
 void TerminalPoint::Subscribe(bool on) {
     TerminalPointBase::Subscribe(on);
@@ -211,7 +89,9 @@ void TerminalPoint::StepMove(const std::any&) {
 }
 
 void TerminalPoint::StepUp() { StartCoroutine(StepRoutine(StepKind::Up)); }
+
 void TerminalPoint::StepFront() { StartCoroutine(StepRoutine(StepKind::Front)); }
+
 void TerminalPoint::StepDown() { StartCoroutine(StepRoutine(StepKind::Down)); }
 
 engine::Routine TerminalPoint::StepRoutine(StepKind kind) {
@@ -266,82 +146,6 @@ void TerminalPoint::ChestScene(engine::Transform& runner, engine::Transform* che
         .AppendInterval(2)
         .AppendCallback([] { UIManager::Instance().OpenUI(PanelName::GameWinsPanel); })
         .SetTarget(&gameObject());
-}
-
-// ---- The fork ------------------------------------------------------------------------------
-
-void TerminalPointScript::OnTriggerEnter(engine::Collider& other) {
-    namespace tween = engine::tween;
-    if (isTrigger || other.gameObject().tag() != "Player") return;
-    PlayerController* runner = other.gameObject().GetComponent<PlayerController>();
-    if (!runner) return;
-    UIManager::Instance().CloseUI(PanelName::HeadStatePanel);
-    isTrigger = true;
-    runner->SetTurnACorner();
-    const bool heaven = playerModel ? PlayerModel::IsHeaven(playerModel->GetFraction()) : true;
-    engine::Transform* branch = (heaven ? Angel : Demon).get();
-    if (branch) {
-        const engine::Vec3 heading = branch->eulerAngles() - engine::Vec3(0, 180, 0);
-        tween::DORotate(runner->transform(), heading, 0.5f).SetEase(engine::Ease::Linear);
-        if (runner->CM_Vcam1_Follow) tween::DORotate(*runner->CM_Vcam1_Follow, heading, 0.3f);
-        engine::Ref<engine::Transform> road = branch;
-        engine::Ref<PlayerController> who = runner;
-        tween::Sequence()
-            .AppendInterval(0.5f)
-            .AppendCallback([who, road, heading] {
-                if (!who || !road) return;
-                who->PlayerPlayMove();
-                who->SetRoadOrigin(*road, heading);
-            })
-            .SetTarget(&gameObject());
-    }
-    MsgManager::Invoke(MsgManagerType::ChangeSky, heaven);
-}
-
-// ---- The multiplier doors ------------------------------------------------------------------
-
-void TerminalPointDoor::Start() {
-    if (!doorAni) doorAni = GetComponent<engine::Animator>();
-    playerModel = ModelManager::GetModel<PlayerModel>();
-    gameData = ModelManager::GetModel<GameDataModel>();
-}
-
-bool TerminalPointDoor::Blocks(int f) const { return doorState == DoorStart::Angel ? f < scores : f > scores; }
-
-void TerminalPointDoor::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().tag() != "Player" || !playerModel || !gameData) return;
-    const bool angel = doorState == DoorStart::Angel;
-    if (Blocks(playerModel->GetFraction())) {
-        if (auto* runner = other.gameObject().GetComponent<PlayerController>()) runner->TerminalPointStop(angel);
-        const LevelTargetType side = angel ? LevelTargetType::Heaven : LevelTargetType::Hell;
-        if (multiple == kPerfectMultiple && RoleTarget(gameData) == side)
-            Services::Analytics().DesignEvent("CompletePerfect", static_cast<float>(GameDataModel::LevelNnmber()));
-    } else {
-        if (doorAni) {
-            doorAni->Play("Open");
-            Sound(AudioClipPath::game_opendoor);
-        }
-        engine::Destroy(&gameObject(), 0.5f);
-    }
-    gameData->CoinCountMultiple = multiple;
-}
-
-// ---- One step ------------------------------------------------------------------------------
-
-void StepsDoMove::Init(const engine::Vec3& pos, bool angelColor) {
-    movePosition = pos;
-    isAngelColor = angelColor;
-    isMove = true;
-}
-
-void StepsDoMove::Update() {
-    if (!isMove) return;
-    engine::Transform& t = transform();
-    t.SetPosition(engine::math::MoveTowards(t.position(), movePosition, kSpeed * engine::Time::deltaTime()));
-    if (glm::distance(t.position(), movePosition) >= kArrivedWithin) return;
-    isMove = false;
-    if (auto* renderer = GetComponent<engine::MeshRenderer>())
-        renderer->material().SetColor("_Color", isAngelColor ? LineageColor : InfernalColor);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/UIManager.h"
 #include "game/level/GameSceneDataManager.h"
+#include "game/objects/TerminalPointBase.h"
 #include "game/objects/TerminalPoint.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The slot machine's rows of rewards and one of its reels.
+// One of the slot machine's reels.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,18 +10,9 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "game/panels/RewardItemData.h"
 
 namespace game {
-
-enum class RewardCoinType : std::int32_t { AngelCoin = 0, DevilCoin = 1 };
-
-// One row of the slot machine's reward table.
-struct RewardItemData {
-    RewardCoinType rewardCoinType = RewardCoinType::AngelCoin;
-    std::int32_t rewardChance = 1;  // relative weight of the row in a draw
-    std::int32_t rewardVaiue = 0;   // coins paid
-    std::shared_ptr<engine::Sprite> rewardSprite;
-};
 
 // One reel: three windows over the reward table, the middle one on the result line. A spin
 // runs a few rounds through the table, slowing down, then steps on until its target is on the
@@ -47,7 +38,6 @@ public:
     float SpinWait(int k) const;
     // The row shown in window `window` (0, 1 or 2) for a reel on row `index` of `rows` rows.
     static std::int32_t RowInWindow(std::int32_t index, std::int32_t rows, int window);
-
 
 private:
     int Rows() const;

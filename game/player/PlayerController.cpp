@@ -20,7 +20,7 @@
 #include "game/frame/SROptions.h"
 #include "game/frame/VibrateClassScript.h"
 #include "game/level/MainGameSceneScript.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TurnACorner.h"
 #include "game/player/DamageNumberSpawner.h"
 #include "game/player/GameDataModel.h"
 #include "game/player/PlayerModel.h"

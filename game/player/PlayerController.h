@@ -35,6 +35,7 @@
 #include "game/frame/MsgManagerType.h"
 #include "game/level/GameSceneData.h"
 #include "game/player/PlayerSpeed.h"
+#include "game/player/RunLog.h"
 #include "game/player/PlayerWingObject.h"
 
 namespace engine {
@@ -48,8 +49,11 @@ class SkinnedMeshRenderer;
 namespace game {
 
 class DamageNumberSpawner;
+
 class GameDataModel;
+
 class MainGameSceneScript;
+
 class PlayerModel;
 
 // The movement state machine. The stair states belong to the end of the run.
@@ -65,22 +69,8 @@ enum class PlayerMoveState : std::int32_t {
     下楼 = 8,          // going down the stairs
     楼梯踩空 = 9,      // missing a step
 };
-std::string_view PlayerMoveStateName(PlayerMoveState state);
 
-// What the run has done so far, for the report and the tests: the doors passed in order,
-// the units run and whether the run fell.
-struct RunLog {
-    struct Door {
-        std::string name;   // the chosen door's title
-        bool good = false;  // its score is 0 or more
-        float time = 0;     // game seconds since the level scene started
-    };
-    std::vector<Door> doors;
-    int startFraction = 0;  // the role's starting score
-    float distance = 0;     // units run along the ground plane
-    bool failed = false;
-    bool ended = false;  // the ending is over and the level-win panel opened
-};
+std::string_view PlayerMoveStateName(PlayerMoveState state);
 
 class PlayerController : public engine::Component {
 public:

@@ -20,8 +20,8 @@
 #include "game/frame/VibrateClassScript.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/objects/DoorBase.h"
-#include "game/objects/HomingPickups.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/RewardItemsScript.h"
+#include "game/objects/TakeOff.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
 

@@ -5,7 +5,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/services/NativeAds.h"
+#include "game/services/OriginAdsRect.h"
+#include "game/services/QZPushItem.h"
 #include "game/services/QZAdsManager.h"
 
 namespace game {

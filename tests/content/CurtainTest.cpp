@@ -21,7 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/frame/SceneLevelManager.h"
 #include "game/services/DesktopAdPlayer.h"
-#include "game/services/NativeAds.h"
+#include "game/services/OriginAdsRect.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 

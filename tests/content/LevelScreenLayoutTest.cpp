@@ -29,10 +29,11 @@
 #include "game/panels/MainPanel.h"
 #include "game/panels/PanelOpener.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
-#include "game/services/NativeAds.h"
+#include "game/services/OriginAdsRect.h"
+#include "game/services/QZPushItem.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
+#include "support/FakeServices.h"
 
 namespace {
 

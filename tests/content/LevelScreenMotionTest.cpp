@@ -22,7 +22,7 @@
 #include "game/panels/MainScenePanel.h"
 #include "game/panels/RoleDescriptionPanel.h"
 #include "game/player/GameDataModel.h"
-#include "game/services/FakeServices.h"
+#include "support/FakeServices.h"
 #include "support/EngineFixture.h"
 
 namespace {

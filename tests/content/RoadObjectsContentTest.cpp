@@ -17,7 +17,10 @@
 #include "game/level/AllGameSceneData.h"
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"
-#include "game/objects/RoadTriggers.h"
+#include "game/objects/TurnACorner.h"
+#include "game/objects/TakeOff.h"
+#include "game/objects/BridgeScript.h"
+#include "game/objects/TriggerFlagScript.h"
 #include "game/player/GameDataModel.h"
 #include "support/EngineFixture.h"
 

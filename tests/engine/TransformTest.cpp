@@ -18,10 +18,13 @@ TEST_F(TransformTest, EulerAnglesApplyZThenXThenYAndReadBackIn0To360) {
     ExpectNear(math::Euler(0, 90, 0) * math::Forward(), {1, 0, 0});
     // A positive turn about x tips forward downward.
     ExpectNear(math::Euler(90, 0, 0) * math::Forward(), {0, -1, 0});
-    // Order: z first, then x, then y.
-    Quat composed = math::AngleAxis(30, math::Up()) * math::AngleAxis(20, math::Right()) *
-                    math::AngleAxis(10, math::Forward());
-    EXPECT_LT(math::Angle(math::Euler(20, 30, 10), composed), 1e-3f);
+    // Order: z first, then x, then y; over whole and negative turns too.
+    for (Vec3 e : {Vec3{20, 30, 10}, Vec3{-75, 140, 200}, Vec3{359, -400, 90}, Vec3{0, 0, -30}, Vec3{89.9f, 0, 45}}) {
+        Quat composed = math::AngleAxis(e.y, math::Up()) * math::AngleAxis(e.x, math::Right()) *
+                        math::AngleAxis(e.z, math::Forward());
+        EXPECT_LT(math::Angle(math::Euler(e), composed), 1e-3f) << e.x << " " << e.y << " " << e.z;
+        EXPECT_NEAR(glm::length(math::Euler(e)), 1.0f, 1e-5f);
+    }
 
     struct Case { Vec3 in, out; };
     for (Case c : {Case{{0, -90, 0}, {0, 270, 0}}, Case{{-10, 0, 0}, {350, 0, 0}}, Case{{0, 180, 0}, {0, 180, 0}},

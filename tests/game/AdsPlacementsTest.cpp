@@ -8,9 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/frame/ExitDialog.h"
+#include "game/frame/ExitView.h"
 #include "support/FakeServices.h"
-#include "game/services/NativeAds.h"
+#include "game/services/OriginAdsRect.h"
+#include "game/services/QZPushItem.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 

@@ -23,6 +23,7 @@
 #include "game/frame/UIBase.h"
 #include "game/frame/UIManager.h"
 #include "game/level/GameSceneDataManager.h"
+#include "game/objects/TerminalPointBase.h"
 #include "game/objects/TerminalPoint.h"
 #include "game/objects/TriggerGodScript.h"
 #include "game/player/DamageNumberSpawner.h"

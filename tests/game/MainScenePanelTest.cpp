@@ -24,7 +24,7 @@
 #include "game/panels/MainScenePanel.h"
 #include "game/player/GameDataModel.h"
 #include "support/FakeServices.h"
-#include "game/services/NativeAds.h"
+#include "game/services/QZPushItem.h"
 #include "game/services/QZAdsManager.h"
 #include "support/EngineFixture.h"
 

@@ -9,7 +9,9 @@
 #include "engine/resources/Resources.h"
 #include "game/level/MainRoadScript.h"
 #include "game/objects/CloudController.h"
+#include "game/objects/DoorScript.h"
 #include "game/objects/DoorBase.h"
+#include "game/objects/StepsDoMove.h"
 #include "game/objects/TerminalPoint.h"
 #include "support/EngineFixture.h"
 

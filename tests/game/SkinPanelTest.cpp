@@ -30,6 +30,7 @@
 #include "game/frame/UIBase.h"
 #include "game/frame/UIManager.h"
 #include "game/frame/VibrateClassScript.h"
+#include "game/level/LevelPiece.h"
 #include "game/level/GameSceneDataManager.h"
 #include "game/level/MainGameSceneScript.h"
 #include "game/panels/AngelAndDevilItem.h"

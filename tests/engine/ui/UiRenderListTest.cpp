@@ -2,6 +2,7 @@
 // and screen corners; and the per-frame UI work staying off the heap once warmed up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,96 @@ TEST_F(UiRenderListTest, AFrameOfInputAndUiAllocatesNothingOnceWarm) {
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(changes - before, 60) << "the slider really moved every frame";
     EXPECT_EQ(runs.size(), 2u);
+}
+
+// The list is kept between frames; each kind of change must still show on the very next frame,
+// in what is drawn, where, in which order and what pointers hit.
+TEST_F(UiRenderListTest, TheKeptListSeesEveryKindOfChangeOnTheNextFrame) {
+    auto* top = MakeCanvas("top", 5);
+    auto* a = Box("a", canvas, {100, 100}, {50, 50});
+    auto* b = Box("b", canvas, {300, 100}, {50, 50});
+    auto* c = Box("c", top, {500, 100}, {50, 50});
+    auto* group = a->AddComponent<CanvasGroup>();
+
+    std::vector<UiGraphic> list;
+    auto at = [&](const std::string& name) -> const UiGraphic* {
+        for (auto& e : list)
+            if (e.graphic->gameObject().name() == name) return &e;
+        return nullptr;
+    };
+    auto corner = [&](GameObject* go) { return go->GetComponent<RectTransform>()->worldCorners()[0]; };
+    std::vector<RaycastResult> hits;
+    auto hit = [&](const std::string& name) {
+        const UiGraphic* e = at(name);
+        if (!e) return false;
+        events->RaycastAll(Vec2((e->corners[0] + e->corners[2]) / 2.0f), hits);
+        for (auto& h : hits)
+            if (h.gameObject->name() == name) return true;
+        return false;
+    };
+    const Vec3 bAtStart = corner(b);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::function<bool()> seen;  // checked on the list of the next frame
+        bool rebuilds;               // whether the hierarchy must be walked again
+    };
+    const std::vector<Case> cases = {
+        {"reparent a under b", [&] { a->transform().SetParent(&b->transform(), true); },
+         [&] { return Names(list) == std::vector<std::string>{"b", "a", "c"}; }, true},
+        {"reorder siblings", [&] { a->transform().SetParent(&canvas->transform(), true); a->transform().SetSiblingIndex(0); },
+         [&] { return Names(list) == std::vector<std::string>{"a", "b", "c"}; }, true},
+        {"move a rect", [&] { b->GetComponent<RectTransform>()->SetAnchoredPosition({10, 20}); },
+         [&] { return at("b") && at("b")->corners[0] == corner(b) && corner(b) != bAtStart; }, false},
+        {"move a Transform", [&] { b->transform().SetLocalPosition({600, 700, 0}); },
+         [&] { return at("b") && at("b")->corners[0] == corner(b) && corner(b).y > bAtStart.y; }, false},
+        {"disable a graphic", [&] { b->GetComponent<Image>()->SetEnabled(false); },
+         [&] { return Names(list) == std::vector<std::string>{"a", "c"}; }, true},
+        {"deactivate an object", [&] { a->SetActive(false); },
+         [&] { return Names(list) == std::vector<std::string>{"c"}; }, true},
+        {"enable both again", [&] { a->SetActive(true); b->GetComponent<Image>()->SetEnabled(true); },
+         [&] { return Names(list) == std::vector<std::string>{"a", "b", "c"}; }, true},
+        {"colour and tint", [&] { a->GetComponent<Image>()->color = Color(1, 0, 0, 0.5f); a->GetComponent<Image>()->tint = Color(1, 1, 1, 0.5f); },
+         [&] { return at("a") && at("a")->color.g == 0 && at("a")->color.a == 0.25f; }, false},
+        {"stop being a raycast target", [&] { a->GetComponent<Image>()->raycastTarget = false; },
+         [&] { return at("a") && !at("a")->raycast && !hit("a"); }, false},
+        {"a raycast target again", [&] { a->GetComponent<Image>()->raycastTarget = true; }, [&] { return hit("a"); }, false},
+        {"a group lets pointers through and fades", [&] { group->blocksRaycasts = false; group->alpha = 0.5f; },
+         [&] { return at("a") && !hit("a") && at("a")->color.a == 0.125f; }, false},
+        {"raise a canvas's sorting", [&] { canvas->GetComponent<Canvas>()->sortingOrder = 7; },
+         [&] { return Names(list) == std::vector<std::string>{"c", "a", "b"}; }, true},
+        {"a nested canvas overrides sorting", [&] {
+             auto* canvasOnA = a->AddComponent<Canvas>();
+             canvasOnA->sortingOrder = -1;
+             Frames(1);
+             canvasOnA->overrideSorting = true; },
+         [&] { return Names(list) == std::vector<std::string>{"a", "c", "b"}; }, true},
+        {"add a graphic", [&] { Box("d", top, {700, 100}, {50, 50}); },
+         [&] { return Names(list) == std::vector<std::string>{"a", "c", "d", "b"}; }, true},
+        {"destroy an object", [&] { World::Get().DestroyImmediate(c); },
+         [&] { return Names(list) == std::vector<std::string>{"a", "d", "b"}; }, true},
+    };
+    Frames(1);
+    UiSystem::CollectGraphics(list);
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"})) << "the premise";
+    for (const Case& k : cases) {
+        k.apply();
+        const auto before = UiSystem::rebuilds();
+        Frames(1);
+        UiSystem::CollectGraphics(list);
+        EXPECT_TRUE(k.seen()) << k.change;
+        if (k.rebuilds) {
+            EXPECT_GT(UiSystem::rebuilds(), before) << k.change;
+        }
+    }
+    // Nothing changes: frames reuse the list.
+    const auto before = UiSystem::rebuilds();
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        UiSystem::CollectGraphics(list);
+    }
+    EXPECT_EQ(UiSystem::rebuilds(), before);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "d", "b"}));
 }
 
 }  // namespace

@@ -183,6 +183,31 @@ std::shared_ptr<engine::Sprite> CoinSprite(bool angel) {
     return angel ? angelCoin : devilCoin;
 }
 
+std::shared_ptr<engine::Sprite> MeterFillSprite(bool leftEnd) {
+    auto make = [](bool left) {
+        const int w = kMeterFillHeight * 2, h = kMeterFillHeight;
+        const float r = static_cast<float>(h) * 0.5f;
+        const float cap = r - 1;
+        return engine::Sprite::Create(
+            left ? "UI/MeterFillLeft" : "UI/MeterFillRight", w, h,
+            [left, r](std::uint8_t* rgba, int width, int height) {
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                        // The centre line of the cap: only the outer end is round.
+                        const float cx = left ? std::max(px, r) : std::min(px, static_cast<float>(width) - r);
+                        const float d = std::hypot(px - cx, py - r) - (r - 1);
+                        engine::Color c = engine::Color::White();
+                        c.a = std::clamp(0.5f - d / 1.5f, 0.0f, 1.0f);
+                        PutPixel(rgba, width, x, y, c);
+                    }
+            },
+            left ? engine::Vec4(cap, cap, 1, cap) : engine::Vec4(1, cap, cap, cap));
+    };
+    static const auto leftSprite = make(true), rightSprite = make(false);
+    return leftEnd ? leftSprite : rightSprite;
+}
+
 std::shared_ptr<engine::Sprite> BadgeSprite(bool forgiveness) {
     static const auto forgive = MakeSprite("UI/Badge_Forgiveness", kBadgeWidth, kBadgeHeight,
                                            [](Painter& g, Vec2 p) { PaintBadge(g, p, true); });

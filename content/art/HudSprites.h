@@ -30,6 +30,11 @@ std::shared_ptr<engine::Sprite> FaceSprite(int kind);
 std::shared_ptr<engine::Sprite> CoinSprite(bool angel);
 // A rounded plate for the forgive badge (sky blue, white rim) or the punish badge (red, violet rim).
 std::shared_ptr<engine::Sprite> BadgeSprite(bool forgiveness);
+// One half of the heart meter's fill, white for tinting, sliced: round at the bar's outer end
+// (the left end for `leftEnd`, else the right) and square where the two halves meet, so the
+// fill lies inside the rounded track.
+inline constexpr int kMeterFillHeight = 64;
+std::shared_ptr<engine::Sprite> MeterFillSprite(bool leftEnd);
 
 // The badges' clips: "Show" pops a badge in, holds it and fades it out; "Idle" shows nothing.
 inline constexpr float kBadgeShowSeconds = 1.6f;

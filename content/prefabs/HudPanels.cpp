@@ -26,7 +26,7 @@ using engine::Vec2;
 // foot over its anchor line, which puts the meter just over the runner's head as the level
 // camera frames him.
 constexpr float kMeterHigh = 2.5f;
-constexpr float kMeterAnchorY = 0.215f;
+constexpr float kMeterAnchorY = 0.28f;
 // How fast the title's colour walks to a new band's colour (colour distance per second): a
 // step to the next band takes about a quarter of a second.
 constexpr float kTitleColourSpeed = 1.2f;
@@ -40,7 +40,9 @@ engine::Image* AddPill(engine::RectTransform* rect, engine::Color color) {
 
 engine::Image* AddBar(engine::RectTransform* bar, const std::string& name, engine::Color color, int fillOrigin) {
     engine::Image* image = AddImage(FullRect(name, &bar->transform()), color, false);
-    image->type = engine::Image::Type::Filled;
+    // The slider moves the halves' inner edges; each keeps its round outer end.
+    image->sprite = MeterFillSprite(fillOrigin == 0);
+    image->type = engine::Image::Type::Sliced;
     image->fillMethod = engine::Image::FillMethod::Horizontal;
     image->fillOrigin = fillOrigin;
     return image;
@@ -98,6 +100,7 @@ GameObject* BuildHeadStatePanel() {
     engine::Image* plate = AddPill(Rect("TitlePlate", h, {0.5f, 0}, {0, 140}, {260, 74}), art::Rgb(0x000000));
     engine::Text* title = AddText(Rect("StateText", h, {0.5f, 0}, {0, 140}, {360, 72}), "HUMAN", 48, art::Rgb(0xFF7800));
     title->fontStyle = engine::FontStyle::Bold;
+    title->outlineWidth = 2;
     plate->gameObject().AddComponent<TitleBacking>()->title = title;
     title->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     meter->showStateText = title;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/art/BlobShadow.h"
+#include "content/art/Contrast.h"
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
 #include "engine/runtime/Engine.h"
@@ -102,6 +104,9 @@ engine::TextMesh* Label(GameObject* parent, const std::string& name, const Vec3&
     auto* text = go->AddComponent<engine::TextMesh>();
     text->characterSize = size;
     text->color = color;
+    // Every sign stands over the sky or the road: a rim in the opposite lightness keeps it legible.
+    text->outlineWidth = 2.5f;
+    text->outlineColor = content::art::Luminance(color) < 0.25f ? Color(1, 1, 1, 0.85f) : Color(0.1f, 0.06f, 0.14f, 0.85f);
     return text;
 }
 
@@ -212,8 +217,11 @@ GameObject* BuildRoad(const std::string& name, float length, float width) {
         // Two bands of slightly different shade per tile, so the road's speed reads at a glance.
         b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, -length * 0.25f}));
         b.Add(prim::Box({width, 1, length * 0.5f}), Trs({0, -0.5f, length * 0.25f}), Scale(Color::White(), 0.9f));
-        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({-width * 0.5f + 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
-        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({width * 0.5f - 0.15f, 0.125f, 0}), Scale(Color::White(), 0.85f));
+        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({-width * 0.5f + 0.15f, 0.125f, 0}), Scale(Color::White(), 0.7f));
+        b.Add(prim::Box({0.3f, 0.25f, length}), Trs({width * 0.5f - 0.15f, 0.125f, 0}), Scale(Color::White(), 0.7f));
+        // A darker band along each kerb frames the lanes and grounds the road in the sky.
+        for (float side : {-1.0f, 1.0f})
+            b.Add(prim::Box({0.45f, 0.02f, length}), Trs({side * (width * 0.5f - 0.525f), 0.01f, 0}), Scale(Color::White(), 0.78f));
         return Finish(b, "Roads/" + name, 0.02f);
     }));
     Volume(road, {0, -0.5f, 0}, {width, 1, length}, false);
@@ -410,11 +418,15 @@ GameObject* BuildDoor() {
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({0, 2.25f, 0}), kGold);
     b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({3.0f, 2.25f, 0}), kGold);
     b.Add(prim::Box({6.4f, 0.5f, 0.5f}), Trs({0, 4.6f, 0}), kCloud);
+    // The pair's title stands on a light board resting on the beam, within the pair's own
+    // width, so it reads over the sky and stays clear of the next pair's boards.
+    b.Add(prim::Box({3.8f, 1.1f, 0.1f}), Trs({0, 5.4f, -0.2f}), kCloud);
     // Each board carries the deed's title and, under it, its score.
     b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({-1.5f, 3.15f, -0.2f}), kSignBoard);
     b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({1.5f, 3.15f, -0.2f}), kSignBoard);
     Show(body, Finish(b, "ElseFolder/Door"));
     pair->entityDoor = &body->transform();
+    for (float x : {-3.0f, 0.0f, 3.0f}) content::art::AddBlobShadow(body, {1.1f, 1.1f}, {x, 0, 0});
     for (int i = 0; i < 2; ++i) {
         GameObject* doorObject = Child(go, i == 0 ? "Door_0" : "Door_1");
         doorObject->transform().SetLocalPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
@@ -437,6 +449,7 @@ GameObject* BuildDoor() {
 // Reward models shown beside a pair: what the deed is about (a meal, coins, a bed).
 GameObject* BuildReward(const std::string& name, const Color& color, int shape) {
     GameObject* go = GameObject::Create(name);
+    content::art::AddBlobShadow(go, {shape == 2 ? 2.0f : 1.2f, 1.2f});
     MeshBuilder b;
     if (shape == 0)
         b.Add(prim::IcoSphere(0.5f, 1), Trs({0, 0.5f, 0}), color);
@@ -559,6 +572,7 @@ GameObject* BuildFigure(const std::string& name, game::RoleType type) {
     GameObject* role = Child(go, "Role");
     Show(role, SharedMesh("ElseFolder/" + name, [&] { return FigureMesh("ElseFolder/" + name, type); }));
     controller->roleTrans = &role->transform();
+    content::art::AddBlobShadow(go, {1.8f, 1.8f});
     const Color ink = type == game::RoleType::AngelRole ? kGoldDeep : type == game::RoleType::DevilRole ? kHellRed : kViolet;
     auto* label = Label(go, "Text", {0, 3.5f, 0}, 1.3f, ink);
     label->text = type == game::RoleType::QuestionRole ? "?" : type == game::RoleType::AngelRole ? "+5" : "-5";
@@ -594,6 +608,7 @@ GameObject* BuildGiftBox(const std::string& name, bool angel) {
     go->SetTag(name);  // the box's kind is its tag
     go->AddComponent<game::GiftBox>();
     Volume(go, {0, 1.5f, 0}, {6, 3, 1});
+    content::art::AddBlobShadow(go, {2.2f, 2.2f});
     MeshBuilder b;
     const Color box = angel ? kSkyBlue : kHellRed, ribbon = angel ? kGold : kViolet;
     b.Add(prim::Box({1.4f, 1.2f, 1.4f}), Trs({0, 0.6f, 0}), box);
@@ -760,6 +775,7 @@ GameObject* BuildColumn() {
 // pig with horns. Feet at the origin, snout forward (the column turns it to the runner).
 GameObject* BuildPig(const std::string& name, bool angel) {
     GameObject* go = GameObject::Create(name);
+    content::art::AddBlobShadow(go, {1.4f, 1.8f});
     const Color skin = angel ? kBlush : Mix(kBlood, kViolet, 0.25f);
     const Color snout = Mix(skin, Color::White(), 0.35f);
     MeshBuilder b;

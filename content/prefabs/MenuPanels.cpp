@@ -169,7 +169,9 @@ void BuildStartHint(game::MainPanel& panel, engine::Transform* root) {
     hand->gameObject().AddComponent<content::ui::HintHandSwing>()->amplitude = 150;
     engine::RectTransform* line = Rect("Line", &hint->transform(), kCentre, {0, -92}, {480, 92});
     SpriteImage(line, PillSprite(), kVeil, true);
-    Label(FullRect("Text", &line->transform()), "按住左右拖动", 50, engine::Color::White());
+    engine::Text* words = Label(FullRect("Text", &line->transform()), "按住左右拖动", 50, engine::Color::White());
+    words->fontStyle = engine::FontStyle::Bold;
+    words->outlineWidth = 2;
     panel.flagImage = &hint->gameObject();
 }
 

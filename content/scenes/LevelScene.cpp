@@ -4,6 +4,7 @@
 // they drive, the light that turns with the runner, and the mist under the runner. The road,
 // its objects, the end and the game-over volume under the road come from the level file.
 #include "content/Content.h"
+#include "content/art/BlobShadow.h"
 #include "content/art/Sky.h"
 #include "content/prefabs/RunnerProps.h"
 #include "engine/runtime/Engine.h"
@@ -125,6 +126,7 @@ void BuildLevelScene() {
 
     auto* player = GameObject::Create("Player");
     player->SetTag("Player");
+    content::art::AddBlobShadow(player, {1.6f, 1.6f});
     auto* motion = player->AddComponent<engine::CharacterMotion>();
     motion->SetRadius(0.6f);
     motion->SetHeight(2.6f);

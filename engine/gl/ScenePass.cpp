@@ -480,20 +480,32 @@ void GlRenderer::Impl::AddText(const SceneItem& item) {
     float unit = tm.characterSize / (static_cast<float>(tm.fontSize) * font.LineHeightFactor());
     const Mat4& mm = item.model;
     float invert = PropFloat(m, item.block, "_Invert");
-    for (const LaidGlyph& lg : glyphs) {
-        const Glyph& g = *lg.glyph;
-        for (int pass = 0; pass < (lg.boldOffset > 0 ? 2 : 1); ++pass) {
-            float left = lg.x + g.left + (pass ? lg.boldOffset : 0), top = lg.y + g.top;
-            float right = left + g.width, bottom = top - g.height;
-            float lean = lg.italic ? 0.2f : 0;
-            auto at = [&](float x, float y) { return Vec3(mm * Vec4((x + (y - lg.y) * lean) * unit, y * unit, 0, 1)); };
-            Vec3 p[4] = {at(left, bottom), at(left, top), at(right, top), at(right, bottom)};
-            Vec2 uv[4] = {{g.region.u0, g.region.v1}, {g.region.u0, g.region.v0}, {g.region.u1, g.region.v0},
-                          {g.region.u1, g.region.v1}};
-            DrawCmd& c = QuadCmd(&m, g.region.texture, m.blend == BlendMode::Opaque ? BlendMode::Alpha : m.blend, true, true,
-                                 invert);
-            PushQuad(quadVertices, quadIndices, p, uv, lg.color);
-            c.count += 6;
+    // The rim's eight copies of every glyph first, then the glyphs over them, on the same pages.
+    static constexpr float kAround[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    const bool outlined = tm.outlineWidth > 0;
+    for (int layer = outlined ? 0 : 1; layer < 2; ++layer) {
+        for (const LaidGlyph& lg : glyphs) {
+            const Glyph& g = *lg.glyph;
+            Color rimColor = Mul(tm.outlineColor, Color(1, 1, 1, lg.color.a));
+            for (int pass = 0; pass < (lg.boldOffset > 0 ? 2 : 1); ++pass) {
+                for (int around = 0; around < (layer == 0 ? 8 : 1); ++around) {
+                    float dx = layer == 0 ? kAround[around][0] * tm.outlineWidth : 0;
+                    float dy = layer == 0 ? kAround[around][1] * tm.outlineWidth : 0;
+                    float left = lg.x + g.left + dx + (pass ? lg.boldOffset : 0), top = lg.y + g.top + dy;
+                    float right = left + g.width, bottom = top - g.height;
+                    float lean = lg.italic ? 0.2f : 0;
+                    auto at = [&](float x, float y) {
+                        return Vec3(mm * Vec4((x + (y - lg.y) * lean) * unit, y * unit, 0, 1));
+                    };
+                    Vec3 p[4] = {at(left, bottom), at(left, top), at(right, top), at(right, bottom)};
+                    Vec2 uv[4] = {{g.region.u0, g.region.v1}, {g.region.u0, g.region.v0}, {g.region.u1, g.region.v0},
+                                  {g.region.u1, g.region.v1}};
+                    DrawCmd& c = QuadCmd(&m, g.region.texture, m.blend == BlendMode::Opaque ? BlendMode::Alpha : m.blend,
+                                         true, true, invert);
+                    PushQuad(quadVertices, quadIndices, p, uv, layer == 0 ? rimColor : lg.color);
+                    c.count += 6;
+                }
+            }
         }
     }
 }

@@ -242,27 +242,42 @@ void GlRenderer::Impl::EmitText(const Text& text, const UiGraphic& g) {
     // Upright and one rect pixel to one screen pixel: glyphs land on whole pixels, crisp.
     bool pixelExact = std::abs(map.ax.y) < 1e-4f && std::abs(map.ay.x) < 1e-4f &&
                       std::abs(map.ax.x / scale - 1) < 1e-3f && std::abs(map.ay.y / scale - 1) < 1e-3f;
-    for (const LaidGlyph& lg : glyphs) {
-        const Glyph& gl = *lg.glyph;
-        UiBegin(gl.region.texture);
-        std::array<Vec2, 4> uv{Vec2{gl.region.u0, gl.region.v1}, Vec2{gl.region.u0, gl.region.v0},
-                               Vec2{gl.region.u1, gl.region.v0}, Vec2{gl.region.u1, gl.region.v1}};
-        for (int pass = 0; pass < (lg.boldOffset > 0 ? 2 : 1); ++pass) {
-            float left = lg.x + gl.left + (pass ? lg.boldOffset : 0), topY = lg.y + gl.top;
-            float lean = lg.italic ? 0.2f : 0;
-            std::array<Vec3, 4> q;
-            if (pixelExact && !lg.italic) {
-                Vec3 tl = at(left, topY);
-                float sx = std::round(tl.x), sy = std::round(tl.y);
-                q = {Vec3(sx, sy - gl.height, 0), Vec3(sx, sy, 0), Vec3(sx + gl.width, sy, 0),
-                     Vec3(sx + gl.width, sy - gl.height, 0)};
-            } else {
-                float bottom = topY - gl.height, right = left + gl.width;
-                float shiftTop = (topY - lg.y) * lean, shiftBottom = (bottom - lg.y) * lean;
-                q = {at(left + shiftBottom, bottom), at(left + shiftTop, topY), at(right + shiftTop, topY),
-                     at(right + shiftBottom, bottom)};
+    // The outline first, for every glyph (eight copies around each), then the glyphs over it:
+    // all on the same atlas pages, so the rim costs no draw call.
+    const float rim = text.outlineWidth * scale;
+    static constexpr float kAround[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    for (int layer = rim > 0 ? 0 : 1; layer < 2; ++layer) {
+        for (const LaidGlyph& lg : glyphs) {
+            const Glyph& gl = *lg.glyph;
+            UiBegin(gl.region.texture);
+            std::array<Vec2, 4> uv{Vec2{gl.region.u0, gl.region.v1}, Vec2{gl.region.u0, gl.region.v0},
+                                   Vec2{gl.region.u1, gl.region.v0}, Vec2{gl.region.u1, gl.region.v1}};
+            Color rimColor = text.outlineColor;
+            rimColor.a *= lg.color.a;
+            for (int pass = 0; pass < (lg.boldOffset > 0 ? 2 : 1); ++pass) {
+                float left = lg.x + gl.left + (pass ? lg.boldOffset : 0), topY = lg.y + gl.top;
+                float lean = lg.italic ? 0.2f : 0;
+                std::array<Vec3, 4> q;
+                if (pixelExact && !lg.italic) {
+                    Vec3 tl = at(left, topY);
+                    float sx = std::round(tl.x), sy = std::round(tl.y);
+                    q = {Vec3(sx, sy - gl.height, 0), Vec3(sx, sy, 0), Vec3(sx + gl.width, sy, 0),
+                         Vec3(sx + gl.width, sy - gl.height, 0)};
+                } else {
+                    float bottom = topY - gl.height, right = left + gl.width;
+                    float shiftTop = (topY - lg.y) * lean, shiftBottom = (bottom - lg.y) * lean;
+                    q = {at(left + shiftBottom, bottom), at(left + shiftTop, topY), at(right + shiftTop, topY),
+                         at(right + shiftBottom, bottom)};
+                }
+                if (layer == 1) {
+                    UiQuad(q, uv, lg.color);
+                    continue;
+                }
+                for (const auto& d : kAround) {
+                    const Vec3 shift(d[0] * rim, d[1] * rim, 0);
+                    UiQuad({q[0] + shift, q[1] + shift, q[2] + shift, q[3] + shift}, uv, rimColor);
+                }
             }
-            UiQuad(q, uv, lg.color);
         }
     }
 }

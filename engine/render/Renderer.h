@@ -114,6 +114,10 @@ public:
     Alignment alignment = Alignment::Center;
     Color color = Color::White();
     std::string font;  // empty: the game's CJK font
+    // A dark rim around every glyph, `outlineWidth` raster pixels wide at `fontSize` (0: none),
+    // so a sign reads against the sky and the road behind it. Its alpha fades with the text.
+    float outlineWidth = 0;
+    Color outlineColor{0.1f, 0.06f, 0.14f, 0.9f};
 
     int lineCount() const;
     // Rough, for culling: full-width glyphs are one line-height wide, others half.

@@ -31,6 +31,10 @@ public:
     float lineSpacing = 1;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // A dark rim `outlineWidth` rect units wide around every glyph (0: none), drawn under the
+    // glyphs, so text over the 3D scene reads on any sky or road. Its alpha fades with the text.
+    float outlineWidth = 0;
+    Color outlineColor{0.1f, 0.06f, 0.14f, 0.9f};
 
     // The runs to draw, in `baseColor` (usually finalColor()), with fontStyle folded in.
     void GetRuns(Color baseColor, std::vector<TextRun>& out) const;

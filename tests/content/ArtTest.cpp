@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/art/Art.h"
+#include "content/art/HudSprites.h"
 #include "content/art/Runner.h"
 #include "content/art/RunnerAnimation.h"
 #include "content/art/Sky.h"
@@ -404,6 +405,28 @@ TEST_F(ArtTest, TheSkyAndFogTurnFromHeavenToHell) {
         EXPECT_GE(RenderSettings::skyBlend, 0.0f);
         EXPECT_LE(RenderSettings::skyBlend, 1.0f);
         EXPECT_TRUE(std::isfinite(RenderSettings::fogColor.r));
+    }
+}
+
+// The heart meter's two fill halves: round at the bar's outer ends, square where they meet, and
+// sliced so the caps keep their shape however far the slider moves the meeting edge.
+TEST(MeterFillArt, EachHalfIsRoundOnlyAtItsOuterEnd) {
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left half" : "right half");
+        auto sprite = content::MeterFillSprite(left);
+        ASSERT_TRUE(sprite && sprite->generatePixels);
+        std::vector<std::uint8_t> rgba(static_cast<size_t>(sprite->width * sprite->height) * 4);
+        sprite->generatePixels(rgba.data(), sprite->width, sprite->height);
+        auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y * sprite->width + x)) * 4 + 3]; };
+        const int w = sprite->width, h = sprite->height;
+        const int outer = left ? 0 : w - 1, inner = left ? w - 1 : 0;
+        EXPECT_EQ(alpha(outer, 0), 0) << "the outer end's corners are cut round";
+        EXPECT_EQ(alpha(outer, h - 1), 0);
+        EXPECT_EQ(alpha(left ? 2 : w - 3, h / 2), 255) << "the cap reaches the end at its middle";
+        EXPECT_EQ(alpha(inner, 2), 255) << "the meeting edge is square";
+        EXPECT_EQ(alpha(inner, h - 3), 255);
+        const float outerBorder = left ? sprite->border.x : sprite->border.z;
+        EXPECT_GE(outerBorder, static_cast<float>(h) / 2 - 1) << "the whole cap stays unstretched";
     }
 }
 

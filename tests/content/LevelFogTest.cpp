@@ -2,12 +2,9 @@
 // following the sky when it turns to the other side.
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/frame/EngineModules.h"
 #include "game/frame/ScreenSpaceHeightFog.h"
-#include "game/level/AllGameSceneData.h"
 #include "game/player/GameDataModel.h"
 #include "support/EngineFixture.h"
 
@@ -19,14 +16,7 @@ class LevelFogTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        StartWithShippedResources();
-        game::InstallEngineModules(eng());
-        content::RegisterContent(eng());
-        game::AllGameSceneData::Clear();
-    }
-    void TearDown() override {
-        game::AllGameSceneData::Clear();
-        EngineTest::TearDown();
+        StartShippedGame();
     }
 };
 

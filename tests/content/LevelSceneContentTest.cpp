@@ -5,14 +5,12 @@
 
 #include <string>
 
-#include "content/Content.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterMotion.h"
 #include "engine/render/Animator.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Text.h"
-#include "game/frame/EngineModules.h"
 #include "game/frame/ModelManager.h"
 #include "game/frame/UIManager.h"
 #include "game/level/AllGameSceneData.h"
@@ -31,14 +29,7 @@ class LevelSceneContentTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        StartWithShippedResources();
-        game::InstallEngineModules(eng());  // the camera brain drives the rig, as in the app
-        content::RegisterContent(eng());
-        game::AllGameSceneData::Clear();
-    }
-    void TearDown() override {
-        game::AllGameSceneData::Clear();
-        EngineTest::TearDown();
+        StartShippedGame();
     }
     void Enter(int level) {
         game::GameDataModel::SetSceneIndex(level);

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterMotion.h"
-#include "game/frame/EngineModules.h"
 #include "game/frame/MsgManager.h"
-#include "game/level/AllGameSceneData.h"
 #include "game/objects/DevilRoleController.h"
 #include "game/objects/DoorBase.h"
 #include "game/objects/TurnACorner.h"
@@ -50,14 +47,7 @@ class RoadObjectsContentTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        StartWithShippedResources();
-        game::InstallEngineModules(eng());
-        content::RegisterContent(eng());
-        game::AllGameSceneData::Clear();
-    }
-    void TearDown() override {
-        game::AllGameSceneData::Clear();
-        EngineTest::TearDown();
+        StartShippedGame();
     }
 
     // The level scene with its own runner taken out and a stand-in put in, far from the road.

@@ -2,11 +2,8 @@
 // the frame walks, every event and every string it needs is kept from the frames before.
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Engine.h"
-#include "game/frame/EngineModules.h"
-#include "game/level/AllGameSceneData.h"
 #include "game/player/GameDataModel.h"
 #include "support/EngineFixture.h"
 #include "support/probe/AllocationProbe.h"
@@ -17,14 +14,7 @@ class SteadyLevelFrameTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        StartWithShippedResources();
-        game::InstallEngineModules(eng());
-        content::RegisterContent(eng());
-        game::AllGameSceneData::Clear();
-    }
-    void TearDown() override {
-        game::AllGameSceneData::Clear();
-        EngineTest::TearDown();
+        StartShippedGame();
     }
 };
 

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "content/Content.h"
 #include "game/frame/AppState.h"
+#include "game/frame/EngineModules.h"
 
 namespace testing_support {
 
@@ -39,6 +41,12 @@ void EngineTest::StartWithShippedResources() {
     auto config = Config();
     config.resourcesDir = DESTINY_RESOURCES_DIR;
     StartEngine(std::move(config));
+}
+
+void EngineTest::StartShippedGame() {
+    StartWithShippedResources();
+    game::InstallEngineModules(eng());
+    content::RegisterContent(eng());
 }
 
 void EngineTest::TearDown() {

@@ -21,6 +21,9 @@ protected:
     void StartEngine(engine::EngineConfig config);
     // Starts over with the game's own content folder as the resource root.
     void StartWithShippedResources();
+    // The shipped game as the app starts it: the content folder, the engine modules and every
+    // prefab and scene. (The level cache is forgotten with the rest of the process state.)
+    void StartShippedGame();
     void Frames(int n, double dt = 1.0 / 60);
     engine::Engine& eng() { return *engine_; }
 

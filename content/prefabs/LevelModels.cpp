@@ -412,13 +412,14 @@ GameObject* BuildPoolTrigger(const std::string& name, bool angel) {
 // on purpose: seen up the road, a farther pair stands higher on the screen, so a title on top
 // of a pair would cover the next pair's deed signs, and one below them never can. The letters
 // are sized to read from the start of the run on a 540-pixel-wide phone: the deed titles come
-// in lines of up to three characters on boards a little wider than the arches.
-constexpr float kPictureY = 1.6f, kPictureSize = 2.1f;
-constexpr float kLintelY = 3.35f, kLintelHeight = 1.2f, kTitleSize = 1.1f;
+// in lines of up to three characters on boards a little wider than the arches. The stack is
+// kept low, as the run's camera sees far signs rise toward the panels at the top of the screen.
+constexpr float kPictureY = 1.25f, kPictureSize = 1.9f;
+constexpr float kLintelY = 2.9f, kLintelHeight = 1.2f, kTitleSize = 1.1f;
 constexpr float kScoreX = 2.35f, kScoreSize = 0.75f;
-constexpr float kDeedBoardX = 1.7f, kDeedBoardY = 5.45f, kDeedBoardWidth = 3.3f, kDeedBoardHeight = 2.8f;
+constexpr float kDeedBoardX = 1.7f, kDeedBoardY = 4.9f, kDeedBoardWidth = 3.3f, kDeedBoardHeight = 2.6f;
 constexpr float kDeedTitleSize = 1.2f;
-constexpr float kPostHeight = 7.1f;
+constexpr float kPostHeight = 6.45f;
 
 GameObject* BuildDoor() {
     GameObject* go = GameObject::Create("Door");
@@ -431,9 +432,11 @@ GameObject* BuildDoor() {
     for (float x : {-3.0f, 0.0f, 3.0f}) b.Add(prim::Box({0.4f, kPostHeight, 0.4f}), Trs({x, kPostHeight / 2, 0}), kGold);
     b.Add(prim::Box({6.4f, 0.35f, 0.5f}), Trs({0, kPostHeight, 0}), kCloud);
     b.Add(prim::Box({6.9f, kLintelHeight, 0.5f}), Trs({0, kLintelY, 0}), kCloud);
+    // Each deed board in a gold rim. Like the rest of the frame it is the same from the front
+    // and the back, as a pair may turn its frame round (DoorBase::kTurnedTitle).
     for (float x : {-kDeedBoardX, kDeedBoardX}) {
-        b.Add(prim::Box({kDeedBoardWidth + 0.12f, kDeedBoardHeight + 0.12f, 0.1f}), Trs({x, kDeedBoardY, -0.17f}), kGoldDeep);
-        b.Add(prim::Box({kDeedBoardWidth, kDeedBoardHeight, 0.12f}), Trs({x, kDeedBoardY, -0.22f}), kSignBoard);
+        b.Add(prim::Box({kDeedBoardWidth + 0.12f, kDeedBoardHeight + 0.12f, 0.5f}), Trs({x, kDeedBoardY, 0}), kGoldDeep);
+        b.Add(prim::Box({kDeedBoardWidth, kDeedBoardHeight, 0.56f}), Trs({x, kDeedBoardY, 0}), kSignBoard);
     }
     Show(body, Finish(b, "ElseFolder/Door"));
     pair->entityDoor = &body->transform();

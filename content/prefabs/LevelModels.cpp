@@ -416,7 +416,7 @@ GameObject* BuildPoolTrigger(const std::string& name, bool angel) {
 // kept low, as the run's camera sees far signs rise toward the panels at the top of the screen.
 constexpr float kPictureY = 1.25f, kPictureSize = 1.9f;
 constexpr float kLintelY = 2.9f, kLintelHeight = 1.2f, kTitleSize = 1.1f;
-constexpr float kScoreX = 2.35f, kScoreSize = 0.75f;
+constexpr float kScoreX = 2.45f, kScoreSize = 0.9f;
 constexpr float kDeedBoardX = 1.7f, kDeedBoardY = 4.9f, kDeedBoardWidth = 3.3f, kDeedBoardHeight = 2.6f;
 constexpr float kDeedTitleSize = 1.2f;
 constexpr float kPostHeight = 6.45f;

@@ -20,6 +20,7 @@
 #include "game/objects/TerminalPoint.h"
 #include "game/player/GameDataModel.h"
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 using game::GameSceneData;
 using game::GameSceneDataManager;
@@ -80,6 +81,17 @@ TEST_F(LevelContentTest, EveryLevelBuildsWithEveryObjectInItsGroup) {
         EXPECT_GT(manager.wings.size(), data->wingDatas.size());
         // The game-over volume sits under the road.
         EXPECT_LT(frame.Find("GameOverTrigger")->position().y, -1.0f);
+    }
+}
+
+// What the authoring tool saves from a freshly built level is the level as shipped: every
+// record the loader builds is read back from the scene, none lost, none changed.
+TEST_F(LevelContentTest, EveryLevelCapturedAfterItsBuildIsItsFile) {
+    for (const std::string& level : Levels()) {
+        SCOPED_TRACE(level);
+        GameSceneDataManager manager;
+        ASSERT_NO_THROW(manager.Read(level, 0));
+        testing_support::ExpectJsonNear(manager.Capture().ToJson(), manager.gsData->ToJson());
     }
 }
 

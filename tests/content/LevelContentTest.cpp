@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,16 @@ TEST_F(LevelContentTest, EveryNameALevelUsesExists) {
                 EXPECT_NE(eng().resources().sprites.Find("Sprite/" + d.spriteName), nullptr) << d.spriteName;
         }
     }
-    for (const char* fx : {"FX/MoveCloudFX", "FX/MoveCloudFX 1"}) EXPECT_TRUE(Has(fx)) << fx;
+    // The models the loader names itself, whichever level it builds.
+    for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps()) {
+        std::stringstream choices(step.model);
+        for (std::string model; std::getline(choices, model, '|');) {
+            model.erase(0, model.find_first_not_of(' '));
+            model.erase(model.find_last_not_of(' ') + 1);
+            if (model.empty() || model.find('<') != std::string::npos) continue;  // named by the level or the skin
+            EXPECT_TRUE(Has(step.folder + "/" + model)) << step.folder << "/" << model;
+        }
+    }
 }
 
 TEST_F(LevelContentTest, DoorPairsOfferOneGoodAndOneBadDeed) {

@@ -162,9 +162,9 @@ struct CloudModel {
     static constexpr const char* kFirst = "MoveCloudFX";
     static constexpr const char* kSecond = "MoveCloudFX 1";
     std::string Of(const MoveCloudData&, size_t index) const {
+        if (index < 3) return kFirst;
         auto* game = ModelManager::GetModel<GameDataModel>();
-        const bool video3 = game && game->GetSceneName() == GameSceneDataManager::kVideo3Level;
-        return index >= 3 && video3 ? kSecond : kFirst;
+        return game && game->GetSceneName() == GameSceneDataManager::kVideo3Level ? kSecond : kFirst;
     }
     void Note(LevelPiece&, const MoveCloudData&) const {}
     void Recall(const LevelPiece&, MoveCloudData&) const {}

@@ -68,6 +68,10 @@ TEST_F(LevelContentTest, EveryLevelBuildsWithEveryObjectInItsGroup) {
         EXPECT_TRUE(log_->Errors().empty());
         EXPECT_FALSE(log_->Contains("no picture"));
         const engine::Transform& frame = *manager.sdBase;
+        for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps()) {
+            if (step.group.empty()) continue;
+            EXPECT_NE(frame.Find(step.group), nullptr) << "frame group " << step.group;
+        }
         EXPECT_EQ(Built(frame, "Roads"), data->roadDatas.size());
         EXPECT_EQ(Built(frame, "Door"), data->doorBaseDatas.size());
         EXPECT_EQ(Built(frame, "DevilRole"), data->devilRoleDatas.size());

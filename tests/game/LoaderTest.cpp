@@ -50,8 +50,17 @@ namespace {
 
 constexpr const char* kLevel = "Scene Data Move1";  // the first level file of a new player
 
-const char* const kGroups[] = {"Roads", "Floor", "JumpTrigger", "TurnTrigger", "Flag", "MoveCloud", "UpCloud", "Pool",
-                               "PoolTrigger", "Door", "Bridge", "DevilRole", "ArcadeGame", "GiftBox", "Wings"};
+constexpr const char* kGameOverVolume = "GameOverTrigger";
+
+// The frame's groups: every group a build step fills, less the game-over volume and any left
+// out on purpose.
+GameObject* Frame(const std::string& without = "") {
+    auto* frame = GameObject::Create("SceneDataBase");
+    for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps())
+        if (!step.group.empty() && step.group != kGameOverVolume && step.group != without)
+            GameObject::Create(step.group, &frame->transform());
+    return frame;
+}
 
 TransformData At(float x, float y, float z, float yaw = 0, Vec3 scale = {1, 1, 1}) {
     TransformData t;
@@ -107,11 +116,16 @@ protected:
         return box;
     }
 
+    // A model of every kind a level names, each as small as its step needs.
     void RegisterModels() {
+        RegisterFrameAndRoadModels();
+        RegisterTriggerCloudAndPoolModels();
+        RegisterObjectModels();
+    }
+    void RegisterFrameAndRoadModels() {
         Model("ElseFolder/SceneDataBase", [] {
-            auto* frame = GameObject::Create("SceneDataBase");
-            for (const char* group : kGroups) Child(frame, group);
-            Volume(Child(frame, "GameOverTrigger"));
+            auto* frame = Frame();
+            Volume(Child(frame, kGameOverVolume));
             return frame;
         });
         Model("ElseFolder/End Game Object", [] {
@@ -129,6 +143,8 @@ protected:
         eng().resources().materials.Register("Materials/Gold", std::make_shared<Material>("Gold"));
         eng().resources().sprites.Register("Sprite/Apple", Sprite::Create("apple picture", 2, 2));
         Model("Floors/FloorA", [] { return GameObject::Create("FloorA"); });
+    }
+    void RegisterTriggerCloudAndPoolModels() {
         Model("ElseFolder/JumpTrigger", [] {
             auto* go = GameObject::Create("JumpTrigger");
             go->AddComponent<game::TakeOff>();
@@ -173,6 +189,8 @@ protected:
                 Volume(go);
                 return go;
             });
+    }
+    void RegisterObjectModels() {
         Model("ElseFolder/Door", [] {
             auto* go = GameObject::Create("Door");
             auto* pair = go->AddComponent<game::DoorBase>();
@@ -534,7 +552,7 @@ TEST_F(LoaderTest, CaptureSeesWhatChangedAndWhatWentAway) {
 
 // Read and Capture walk one table of steps. Every part of the level record belongs to exactly
 // one step, so a part built outside the table (and so never captured) or left out of it fails
-// here; every group a step fills is one the frame carries.
+// here.
 TEST_F(LoaderTest, EveryPartOfTheLevelRecordHasExactlyOneStep) {
     std::map<std::string, int> steps;
     for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps()) ++steps[step.record];
@@ -543,12 +561,6 @@ TEST_F(LoaderTest, EveryPartOfTheLevelRecordHasExactlyOneStep) {
     GameSceneData::Fields(record, [&](const char* key, const auto&) { keys.push_back(key); });
     for (const std::string& key : keys) EXPECT_EQ(steps[key], 1) << key;
     EXPECT_EQ(steps.size(), keys.size());
-
-    Build(FullLevel());
-    for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps())
-        if (!step.group.empty()) {
-            EXPECT_NE(manager_.sdBase->Find(step.group), nullptr) << step.group;
-        }
 }
 
 // The level fails naming what is missing; the scene keeps running.
@@ -598,10 +610,8 @@ TEST_F(LoaderTest, AModelShortOfWhatTheLevelNeedsFailsClearly) {
         game::AllGameSceneData::SetData(kLevel, level);
         if (std::string(row.fragment).find("GiftBox") != std::string::npos)
             Model("ElseFolder/SceneDataBase", [] {
-                auto* frame = GameObject::Create("SceneDataBase");
-                for (const char* group : kGroups)
-                    if (std::string(group) != "GiftBox") Child(frame, group);
-                Child(frame, "GameOverTrigger");
+                auto* frame = Frame("GiftBox");
+                Child(frame, kGameOverVolume);
                 return frame;
             });
         game::ResourcesManager::RemoveObject();

@@ -1,5 +1,6 @@
 // destiny: runs the game. Headless runs use a fixed frame time so that every run with the same
 // flags and seed plays out the same; with --screenshot they also render, offscreen.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
             auto t0 = std::chrono::steady_clock::now();
             double dt = o.headless ? o.fixedDt : std::chrono::duration<double>(t0 - frameStart).count();
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
+            dt = std::clamp(dt, app::kShortestFrameSeconds, app::kLongestFrameSeconds);
             frameStart = t0;
             // The recorded frame time, whatever this run's own would be.
             if (replay) dt = replay->BeforeTick(engine.clock().frameCount, !platform);

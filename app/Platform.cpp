@@ -133,10 +133,10 @@ void Platform::Install(engine::Engine& engine) {
 }
 
 void Platform::LoseContext() {
-    if (!renderer_ || renderer_->contextLost()) return;
+    if (!renderer_) return;
     // No finger stays down through a pause the player cannot see.
     engine::InputBackend::Get().QueueCancelAll();
-    renderer_->ContextLost();
+    renderer_->ContextLost();  // it may know already, from the driver
 #ifndef __EMSCRIPTEN__
     window_->LoseContext();  // a page's context is the browser's to drop; here we drop it
 #endif

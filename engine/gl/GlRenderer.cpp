@@ -1,6 +1,7 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -30,6 +31,9 @@ namespace engine::gl {
 namespace {
 
 constexpr std::int64_t kForgetAfterFrames = 300;  // GPU copies of meshes unseen this long go
+// What glGetError says once the context is gone: GL_CONTEXT_LOST (robust contexts, GLES 3.2)
+// and WebGL's CONTEXT_LOST_WEBGL.
+constexpr GLenum kContextLostError = 0x0507, kWebGlContextLostError = 0x9242;
 
 }  // namespace
 
@@ -240,8 +244,10 @@ void GlRenderer::ContextLost() {
 
 void GlRenderer::ContextRestored() {
     if (impl_) return;
+    const auto start = std::chrono::steady_clock::now();
     Adopt(std::make_unique<Impl>());
-    Log::Info("renderer: the GL context is restored; its programs are built again");
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Infof("renderer: the GL context is restored; programs and font built again in ", static_cast<int>(ms + 0.5), " ms");
 }
 
 void GlRenderer::SetTarget(int framebufferWidth, int framebufferHeight, Viewport game) {
@@ -257,7 +263,9 @@ void GlRenderer::SetTarget(int framebufferWidth, int framebufferHeight, Viewport
 const Viewport& GlRenderer::viewport() const { return game_; }
 
 void GlRenderer::RenderFrame() {
-    if (impl_) impl_->RenderFrame();
+    if (!impl_) return;
+    impl_->RenderFrame();
+    if (impl_->contextGone) ContextLost();  // drawing stops now; the platform's restore brings it back
 }
 
 const RenderStats& GlRenderer::stats() const {
@@ -306,8 +314,12 @@ void GlRenderer::Impl::RenderFrame() {
     FrameStats::triangles = stats.triangles;
     glBindVertexArray(0);
     if (frame % kForgetAfterFrames == 0) CollectGarbage();
-    // A GL error means a bug here; say so once, not every frame.
-    if (GLenum e = glGetError(); e != GL_NO_ERROR && !errorReported) {
+    // A GL error means a bug here; say so once, not every frame. A lost context is no bug:
+    // the driver reports it before the platform hears (a browser queues its event), and the
+    // frames drawn in between went nowhere.
+    if (GLenum e = glGetError(); e == kContextLostError || e == kWebGlContextLostError) {
+        contextGone = true;
+    } else if (e != GL_NO_ERROR && !errorReported) {
         errorReported = true;
         Log::Errorf("OpenGL error 0x", std::hex, e, " while drawing frame ", std::dec, frame);
     }

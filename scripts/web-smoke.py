@@ -189,9 +189,10 @@ def check_context_loss(driver, console, out):
     console.wait_for("GL context is lost", 10)
     time.sleep(1.0)
     driver.run_script("window.smokeLoseContext.restoreContext();")
-    console.wait_for("GL context is restored", 10)
+    restored = console.wait_for("GL context is restored", 10)
+    built = restored.get("message", "").rsplit("built again in ", 1)[-1].strip('"')
     print(f"web-smoke: WebGL context lost and restored, the game back {1000 * (time.time() - lost_at):.0f} ms"
-          " after the loss")
+          f" after the loss (its 1 s without a context included; the renderer's GPU state rebuilt in {built})")
     time.sleep(0.5)
     after = canvas_picture(driver)
     time.sleep(0.5)

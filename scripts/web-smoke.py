@@ -8,7 +8,9 @@ Serves the folder on a free localhost port, drives Debian's chromium through chr
 touch phone, and checks: the page reaches the level screen with no console error, a tap
 starts the run and the sound, the browser's back gesture is the game's back key, and the saves folder
 survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
-rendered frame is printed. Exits non-zero, saying why, on the first failure.
+rendered frame is printed. It also holds the page to its budgets (the download at most 8 MB
+gzip, the first frame within 2 s of the page load) and, over a throttled server, checks that the
+loading bar moves. Exits non-zero, saying why, on the first failure.
 """
 import base64
 import functools
@@ -182,7 +184,7 @@ def check_first_frame(driver):
         fail(f"the first frame came {first_ms} ms after the page load began, over {FIRST_FRAME_BUDGET_MS} ms")
 
 
-def check_loading_bar(driver, site, out):
+def check_loading_bar(driver, console, site, out):
     """Over a slow connection the loading bar is on screen and moves with the download, then the
     game starts. A server of its own (another origin, so the saves of the main run stay apart)."""
     server = serve(site, ThrottledHandler)
@@ -209,6 +211,7 @@ def check_loading_bar(driver, site, out):
         started_ms = wait_value(driver, "return download.firstFrameMs;", 30)
         if started_ms is None:
             fail("the game did not start after a slow download")
+        console.poll()
         print(f"web-smoke: over {THROTTLED_BYTES_PER_SECOND / 1e6:g} MB/s the loading bar moved in"
               f" {len(steps)} steps, seen at {', '.join(f'{100 * f:.0f}%' for f in seen[:8])};"
               f" the game's first frame {started_ms} ms after the page load began")
@@ -289,7 +292,7 @@ def main():
         if kept != [True, True]:
             fail(f"the saves folder did not survive a reload (marker, prefs.json present: {kept})")
         driver.run_script("FS.unlink('/data/web-smoke-marker');")
-        check_loading_bar(driver, site, out)
+        check_loading_bar(driver, console, site, out)
         with open(os.path.join(out, "web-console.txt"), "w") as f:
             f.writelines(f"{e.get('level')} {e.get('message')}\n" for e in console.entries)
         print(f"web-smoke: ok; screenshots and the last page's console in {out}")

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,27 +128,34 @@ TEST(GameFont, ACharacterTheFontLacksIsLoggedOnceAndDrawsBlank) {
 }
 
 // Every screen a player passes through early on, and every panel, drawn with the cut font.
-TEST_F(GameFontRun, TheGameDrawnWithItMeetsNoCharacterItLacks) {
-    const char* runs[] = {
-        "--autoplay --seconds 60",
-        "--dev --seconds 4",
-        "--scene 'Heaven Game Scene' --seconds 3",
-        "--scene 'Hell Game Scene' --seconds 3",
-        "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel TriggerGodPanel:punish@4",
-        "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GiftBoxPanel:angel@4",
-        "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel SlotMachinePanel@4",
-        "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GameOverPanel@4",
-        "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GameWinsPanel:hell@4",
-        "--seconds 5 --key escape@3",
-    };
-    int n = 0;
-    for (const char* flags : runs) {
-        SCOPED_TRACE(flags);
-        GameRun run = Destiny(DESTINY_GAME_FONT, flags, dir_ / std::to_string(n++));
-        EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-        EXPECT_EQ(MissingGlyphLines(run.output), "");
-    }
+struct Screens {
+    const char* name;
+    const char* flags;
+};
+void PrintTo(const Screens& screens, std::ostream* out) { *out << screens.flags; }
+const Screens kScreens[] = {
+    {"FirstLevelsPlayed", "--autoplay --seconds 60"},
+    {"DevelopmentTools", "--dev --seconds 4"},
+    {"HeavenBuildScene", "--scene 'Heaven Game Scene' --seconds 3"},
+    {"HellBuildScene", "--scene 'Hell Game Scene' --seconds 3"},
+    {"GodPanel", "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel TriggerGodPanel:punish@4"},
+    {"GiftBoxPanel", "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GiftBoxPanel:angel@4"},
+    {"SlotMachinePanel", "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel SlotMachinePanel@4"},
+    {"GameOverPanel", "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GameOverPanel@4"},
+    {"WinPanel", "--level 2 --seconds 6 --tap 0.5,0.75@3 --panel GameWinsPanel:hell@4"},
+    {"ExitDialog", "--seconds 5 --key escape@3"},
+};
+
+class GameFontScreens : public GameFontRun, public ::testing::WithParamInterface<Screens> {};
+
+TEST_P(GameFontScreens, DrawnWithTheCutFontMeetNoCharacterItLacks) {
+    GameRun run = Destiny(DESTINY_GAME_FONT, GetParam().flags, dir_);
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    EXPECT_EQ(MissingGlyphLines(run.output), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, GameFontScreens, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screens>& info) { return std::string(info.param.name); });
 
 // The check above can fail: a font without the Chinese characters names them, and the game
 // still runs to its end and takes its picture.

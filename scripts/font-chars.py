@@ -171,8 +171,16 @@ def main(argv):
     except OSError as e:
         print(f"font-chars: {e}", file=sys.stderr)
         return 1
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(chars + "\n")
+    # Rewritten only when it changes, so a change elsewhere in a source cuts no new font.
+    text = chars + "\n"
+    try:
+        with open(out, encoding="utf-8") as f:
+            unchanged = f.read() == text
+    except OSError:
+        unchanged = False
+    if not unchanged:
+        with open(out, "w", encoding="utf-8") as f:
+            f.write(text)
     print(f"font-chars: {len(chars)} characters ({sum(c > chr(0x7F) for c in chars)} beyond ASCII)"
           f" from {len(files)} files")
     return 0

@@ -178,8 +178,9 @@ def check_first_frame(driver):
     first_ms = wait_value(driver, "return download.firstFrameMs;", 10)
     if first_ms is None:
         fail("the page recorded no first frame")
+    ready_ms = driver.run_script("return download.readyMs;")
     print(f"web-smoke: first frame drawn {first_ms} ms after the page load began"
-          f" (budget {FIRST_FRAME_BUDGET_MS} ms)")
+          f" (budget {FIRST_FRAME_BUDGET_MS} ms; the code and data were in at {ready_ms} ms)")
     if first_ms > FIRST_FRAME_BUDGET_MS:
         fail(f"the first frame came {first_ms} ms after the page load began, over {FIRST_FRAME_BUDGET_MS} ms")
 

@@ -12,7 +12,7 @@
 namespace content {
 
 // Pixels a side: large enough to stay crisp on a tall phone when the door is close.
-inline constexpr int kDeedPictureSize = 192;
+inline constexpr int kDeedPictureSize = 160;
 
 struct DeedPicture {
     const char* name;  // the name a level file gives it, under "Sprite/"

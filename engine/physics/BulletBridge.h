@@ -31,7 +31,6 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 
-// One collider as the collision world holds it.
 // A character's last Move, kept when it left everything as it found it (an idle runner moved by
 // nothing, standing on the road): the same Move again, from the same placement with the same
 // settings, among the same solid colliders, comes to the same end, so it is not swept again.
@@ -46,6 +45,7 @@ struct StillMove {
     CollisionFlags flags = CollisionFlags::None;
 };
 
+// One collider as the collision world holds it.
 struct ColliderBody {
     enum class Kind { Box, Capsule };
 

@@ -54,10 +54,17 @@ engine::Image* BuildSide(engine::Transform* card, const char* name, float x, Col
     Sliced(AddImage(side, colour), SkinCardSprite());
     engine::Image* halo = AddImage(Rect("Glow", &side->transform(), {0.5f, 0.5f}, {0, 30}, {220, 220}), glow, false);
     halo->sprite = GlowSprite();
-    engine::Image* picture = AddImage(Rect(pictureName, &side->transform(), {0.5f, 0.5f}, {0, 30}, {176, 176}),
+    constexpr float kPictureY = 30;
+    engine::Image* picture = AddImage(Rect(pictureName, &side->transform(), {0.5f, 0.5f}, {0, kPictureY}, {176, 176}),
                                       Color::White(), false);
     picture->preserveAspect = true;
-    AddText(Rect("Caption", &side->transform(), {0.5f, 0}, {0, 44}, {width, 64}), caption, 42, Color::White());
+    // Under the picture and shown with it: a locked skin's card says only that it is locked.
+    // White on the bright sides, so a dark rim keeps it readable.
+    engine::Text* words = AddText(Rect("Caption", &picture->transform(), {0.5f, 0.5f}, {0, 44 - height / 2 - kPictureY},
+                                       {width, 64}),
+                                  caption, 42, Color::White());
+    words->fontStyle = engine::FontStyle::Bold;
+    words->outlineWidth = 3;
     return picture;
 }
 

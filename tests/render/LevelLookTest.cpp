@@ -1,6 +1,6 @@
-// The level screen as a player sees it, rendered offscreen at 540×960 and on a tall phone for a
-// few levels before and after the first tap. Not exact pixels: the properties that make the look, measured on the
-// picture itself.
+// The level screen as a player sees it, rendered offscreen at 540×960 and on a tall phone for
+// a few levels before and after the first tap. Not exact pixels: the properties that make the
+// look, measured on the picture itself.
 // - The runner shows: the pixels it changes (drawn against not drawn) are most of its own
 //   silhouette (drawn against not drawn with no UI at all), so no UI hides it before the tap,
 //   and its head stays clear of the UI while it runs.
@@ -147,12 +147,16 @@ protected:
         engine_->LoadScene(content::kFirstScene);
     }
     // Frames up to `seconds` of game time from the start.
+    // Every frame is drawn as the game draws it, into a one-pixel viewport: the same draws,
+    // glyphs and uploads at a fraction of the fill; Draw() makes the pictures looked at.
     void RunTo(double seconds) {
+        renderer_->SetTarget(width_, height_, {0, 0, 1, 1});
         while (engine_->clock().unscaledTime + kDt / 2 < seconds) {
             engine_->Tick(kDt);
             mostDraws_ = std::max(mostDraws_, renderer_->stats().drawCalls);
             mostAtlasPages_ = std::max(mostAtlasPages_, renderer_->stats().atlasPages);
         }
+        renderer_->SetTarget(width_, height_, {0, 0, width_, height_});
     }
     void Tap(float x, float y) {  // fractions from the top left, as --tap takes them
         const float px = x * width_, py = (1 - y) * height_;  // input takes bottom-left pixels

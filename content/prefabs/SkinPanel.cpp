@@ -28,7 +28,7 @@ constexpr Vec2 kItemSize{470, 360};
 constexpr float kItemGap = 24;
 constexpr float kListTop = 222;  // below the title
 constexpr Color kSheet{0.93f, 0.94f, 0.99f};
-constexpr Color kSubtle{0.45f, 0.45f, 0.56f};
+constexpr Color kSubtle{0.34f, 0.34f, 0.45f};  // reads on the sheet at a contrast above 4.5
 constexpr Color kHandle{0.78f, 0.80f, 0.88f};
 
 engine::Image* Sliced(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {

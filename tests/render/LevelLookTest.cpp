@@ -10,7 +10,7 @@
 //   Heaven's blue, and after bad deeds Hell's deep red.
 // - The frames of the tap, while the role card folds, stay within 40 draws and one atlas page.
 // - The side menu, the settings drawer and the skin panel at level 5: every control whole on
-//   the screen, every label on them drawn, not covered by another canvas (banner, ad frames),
+//   the screen, every text on them drawn, not covered by another canvas (banner, ad frames),
 //   and at a contrast of at least 4.5 against its backing, measured pixel by pixel between the
 //   frame with the label and the frame without it.
 #include <gtest/gtest.h>
@@ -341,22 +341,23 @@ protected:
     }
 
     // What a panel shows at this moment: every control of `root` stands whole on the screen and
-    // every label in it reads (drawn, not covered by another canvas, contrast at least 4.5
-    // against its backing).
+    // every text in it, the controls' labels and the panel's own titles, reads (drawn, not
+    // covered by another canvas, contrast at least 4.5 against its backing).
     void ExpectControlsOnScreenAndReadable(engine::GameObject& root) {
         int controls = 0;
-        std::vector<engine::Text*> labels;
-        std::vector<std::string> names;
         for (engine::Selectable* control : root.GetComponentsInChildren<engine::Selectable>()) {
             if (!control->isActiveAndEnabled()) continue;
             ++controls;
-            const std::string name = control->gameObject().name();
-            ExpectOnScreen(*control->GetComponent<engine::RectTransform>(), name);
-            for (engine::Text* text : control->gameObject().GetComponentsInChildren<engine::Text>()) {
-                if (!text->isActiveAndEnabled() || text->text.empty()) continue;
-                labels.push_back(text);
-                names.push_back(name + " \"" + text->text + "\"");
-            }
+            ExpectOnScreen(*control->GetComponent<engine::RectTransform>(), control->gameObject().name());
+        }
+        std::vector<engine::Text*> labels;
+        std::vector<std::string> names;
+        for (engine::Text* text : root.GetComponentsInChildren<engine::Text>()) {
+            if (!text->isActiveAndEnabled() || text->text.empty()) continue;
+            labels.push_back(text);
+            const engine::Transform* parent = text->transform().parent();
+            names.push_back((parent ? parent->gameObject().name() + "/" : "") + text->gameObject().name() + " \"" +
+                            text->text + "\"");
         }
         EXPECT_GT(controls, 0) << root.name() << " has controls on screen";
         EXPECT_FALSE(labels.empty()) << root.name() << " has labels";

@@ -138,11 +138,9 @@ bool Atlas::AllocateOn(int pageIndex, int w, int h, ShelfKind kind, int& shelfOu
             best = static_cast<int>(i);
     }
     if (best >= 0) {
-        Shelf& s = shelves[static_cast<size_t>(best)];
-        if (!snug(s.height)) {
-            const Shelf rest{s.y + h, s.height - h};
-            s.height = h;
-            shelves.push_back(rest);  // may move the vector: `s` is not used after this
+        if (const Shelf s = shelves[static_cast<size_t>(best)]; !snug(s.height)) {
+            shelves[static_cast<size_t>(best)].height = h;
+            shelves[static_cast<size_t>(SpareShelf(page))] = {s.y + h, s.height - h};  // the rest stays free
         }
         Shelf& taken = shelves[static_cast<size_t>(best)];
         taken.kind = kind;
@@ -154,12 +152,20 @@ bool Atlas::AllocateOn(int pageIndex, int w, int h, ShelfKind kind, int& shelfOu
         return true;
     }
     if (page.nextY + h > pageSize_) return false;
-    shelves.push_back({page.nextY, h, w, kind, false, frame_});
+    shelfOut = SpareShelf(page);
+    shelves[static_cast<size_t>(shelfOut)] = {page.nextY, h, w, kind, false, frame_};
     x = 0;
     y = page.nextY;
     page.nextY += h;
-    shelfOut = static_cast<int>(shelves.size()) - 1;
     return true;
+}
+
+int Atlas::SpareShelf(Page& page) {
+    // A dead entry holds no glyph (its glyphs went when it was freed), so its index is free.
+    for (size_t i = 0; i < page.shelves.size(); ++i)
+        if (page.shelves[i].dead) return static_cast<int>(i);
+    page.shelves.emplace_back();
+    return static_cast<int>(page.shelves.size()) - 1;
 }
 
 bool Atlas::Allocate(int w, int h, ShelfKind kind, int& pageIndex, int& shelf, int& x, int& y) {

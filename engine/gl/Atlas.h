@@ -68,6 +68,12 @@ public:
     int pageSize() const { return pageSize_; }
     // Glyph shelves given back to make room, since the atlas was made.
     std::int64_t shelvesEvicted() const { return shelvesEvicted_; }
+    // Shelf entries kept over all pages, live or spare: bounded by what the pages hold.
+    size_t shelfEntries() const {
+        size_t n = 0;
+        for (const Page& p : pages_) n += p.shelves.size();
+        return n;
+    }
 
 private:
     enum class ShelfKind : std::uint8_t { Free, Glyphs, Sprites };
@@ -101,6 +107,8 @@ private:
     // there is none.
     bool EvictOneShelf();
     void FreeShelf(Page& page, int shelf);
+    // The index of an unused shelf entry on `page` (a dead one, or a new one at the end).
+    static int SpareShelf(Page& page);
     void AddPage();
     void Reset();
     TexRegion Upload(const std::vector<std::uint8_t>& rgba, int w, int h, int pad, ShelfKind kind,

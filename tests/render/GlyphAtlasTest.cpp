@@ -104,7 +104,9 @@ TEST_F(RenderTest, AFullAtlasGivesBackGlyphsUnusedThisFrameAndKeepsTheseInPlace)
     gl::Atlas atlas(font, 512);  // room for a few hundred small glyphs
     const std::u32string kept = U"天使恶魔关卡";
     std::vector<gl::TexRegion> keptAt;
-    for (int frame = 0; frame < 200; ++frame) {
+    size_t entriesEarly = 0;
+    for (int frame = 0; frame < 1000; ++frame) {
+        if (frame == 200) entriesEarly = atlas.shelfEntries();
         atlas.BeginFrame();
         std::vector<gl::TexRegion> used;
         for (char32_t c : kept) used.push_back(atlas.GetGlyph(c, 20).region);
@@ -123,6 +125,7 @@ TEST_F(RenderTest, AFullAtlasGivesBackGlyphsUnusedThisFrameAndKeepsTheseInPlace)
         ASSERT_EQ(atlas.pageCount(), 1) << "frame " << frame;
     }
     EXPECT_GT(atlas.shelvesEvicted(), 0) << "the page filled and old sizes were given back";
+    EXPECT_LE(atlas.shelfEntries(), entriesEarly + 8) << "given-back shelves are reused, not piled up";
 
     // A single frame that needs more than a page gets a second one; nothing of it is evicted.
     atlas.BeginFrame();

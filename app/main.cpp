@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "app/FrameLoop.h"
@@ -113,7 +114,17 @@ int main(int argc, char** argv) {
         }
         content::RegisterContent(engine);
         content::RegisterRenderTestScene(engine);
-        if (platform) platform->Install(engine);
+        if (platform) {
+            // The renderer cannot start without its shaders and font (a damaged font among them):
+            // one line saying why, as for a missing display.
+            try {
+                platform->Install(engine);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "destiny: cannot render: %s\n", e.what());
+                engine.Shutdown();
+                return 1;
+            }
+        }
         // The development build's console (after the platform: it sizes its text to the screen).
         if (o.dev) game::DebugConsole::Install(engine);
         if (o.checkContent) {

@@ -67,6 +67,32 @@ TEST(StartupRun, WithoutADisplayAWindowedRunSaysSoInOneLine) {
     fs::remove_all(dir);
 }
 
+// A font cut short or overwritten made the renderer (and the debug overlay) read past the file's
+// end and crash; now a picture run says in one line why it cannot draw, and the overlay falls back.
+TEST(StartupRun, ADamagedFontEndsInOneClearLineNotACrash) {
+    fs::path dir = TempDir("font");
+    std::ifstream in("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(font.size(), 100000u);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } fonts[] = {{"cut", font.substr(0, 5000)}, {"empty", ""}, {"garbage", std::string(3000, '\x5a')}};
+    for (const auto& f : fonts) {
+        fs::path path = dir / (std::string(f.what) + ".ttc");
+        std::ofstream(path, std::ios::binary) << f.bytes;
+        std::string env = "env DESTINY_FONT='" + path.string() + "'";
+        GameRun shot = e2e::RunWindowed(env, "--headless --seconds 1 --screenshot '" + (dir / "shot.png").string() + "'", dir);
+        EXPECT_EQ(shot.exitCode, 1) << f.what << ": " << shot.output;
+        EXPECT_NE(shot.output.find("destiny: cannot render: the font " + path.string()), std::string::npos) << shot.output;
+        EXPECT_FALSE(fs::exists(dir / "shot.png"));
+        GameRun dev = e2e::RunWindowed(env, "--headless --dev --seconds 1", dir);
+        EXPECT_EQ(dev.exitCode, 0) << f.what << ": " << dev.output;
+        EXPECT_NE(dev.output.find("debug overlay: cannot read the font"), std::string::npos) << dev.output;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ContentCheckRun, TheShippedContentIsSound) {
     fs::path dir = TempDir("shipped");
     GameRun run = RunGame("--check-content", dir);

@@ -42,7 +42,8 @@ TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
     EXPECT_EQ(a.report["frames"].get<int>(), 90);
     for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus", "--level 10", "--level 1.5",
                             "--key", "--key escape", "--key escape@", "--key nokey@1", "--key f13@1", "--key a@x",
-                            "--key ab@1", "--key @1"}) {
+                            "--key ab@1", "--key @1", "--frames inf", "--frames 1e300", "--frames 2.5",
+                            "--seed 4294967296", "--seed 1e20", "--seed 1.5"}) {
         GameRun r = RunGame(bad, dir);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;

@@ -94,6 +94,34 @@ TEST(StartupRun, ADamagedFontEndsInOneClearLineNotACrash) {
     fs::remove_all(dir);
 }
 
+// A data folder that is a file (or lies under one) played a whole run that could save nothing,
+// and a content folder that is not there played an empty game; both are refused at once, in one
+// line, and the file is left as it was.
+TEST(StartupRun, AFileWhereAFolderShouldBeIsRefusedInOneLine) {
+    fs::path dir = TempDir("notafolder");
+    const std::string file = (dir / "file").string();
+    std::ofstream(file) << "mine";
+    const struct {
+        std::string flags;
+        const char* says;
+    } cases[] = {
+        {"--data-dir '" + file + "'", "is a file, not a folder"},
+        {"--data-dir '" + file + "/saves'", "is a file, not a folder"},
+        {"--resources '" + file + "'", "is not a folder"},
+        {"--resources '" + (dir / "nowhere").string() + "'", "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        GameRun run = e2e::RunWindowed("", "--headless --frames 2 " + c.flags, dir);
+        EXPECT_EQ(run.exitCode, 2) << c.flags << ": " << run.output;
+        EXPECT_EQ(run.output.rfind("destiny: ", 0), 0u) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    std::ifstream in(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "mine");
+    fs::remove_all(dir);
+}
+
 TEST(ContentCheckRun, TheShippedContentIsSound) {
     fs::path dir = TempDir("shipped");
     GameRun run = RunGame("--check-content", dir);

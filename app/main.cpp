@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "destiny: no scene named '%s'\n", first.c_str());
             return 2;
         }
+        // A scene opened by name has no start-up scene before it to make the sound manager its
+        // buttons click through (the build scenes make the ads manager themselves).
+        if (!o.scene.empty()) content::EnsureSoundServices();
         engine.LoadScene(first);
 
         app::TapPlan taps(o.taps);

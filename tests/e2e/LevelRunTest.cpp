@@ -103,6 +103,19 @@ TEST(LevelRun, ADamagedRoleTableIsReportedAndNoRunEndsOnIt) {
     fs::remove_all(dir);
 }
 
+// The level scene opened by name, with no start-up scene before it, is played through: its
+// panels' buttons (next level, the gift box's video) found no sound manager and failed.
+TEST(LevelRun, TheLevelSceneOpenedByNamePlaysThroughWithoutErrors) {
+    fs::path dir = TempDir("levelscene");
+    GameRun run = RunGame("--scene 'Player Game Scene' --autoplay --seconds 60 --panel GiftBoxPanel:angel@2 "
+                          "--tap 0.5,0.6@2.5 --tap 0.5,0.7@3",
+                          dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+    ASSERT_GE(run.report["levels"].size(), 1u) << "a level was played to its end";
+    EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+    fs::remove_all(dir);
+}
+
 TEST(LevelRun, ASavedSkinSelectionThatNamesNoSkinStillBuildsTheLevelAndKeepsTheSave) {
     fs::path dir = TempDir("badskin");
     fs::create_directories(dir / "data");

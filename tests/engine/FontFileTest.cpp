@@ -22,9 +22,11 @@ std::vector<unsigned char> GameFont() {
 
 std::string Problem(const std::vector<unsigned char>& bytes) { return engine::FontFileProblem(bytes.data(), bytes.size()); }
 
-// Sets the length of table `tag` in the first font's directory (the font is a collection).
+// Sets the length of table `tag` in the first font's directory (of a collection or a lone font).
 void SetTableLength(std::vector<unsigned char>& font, const char* tag, std::uint32_t length) {
-    const std::size_t first = std::size_t{font[12]} << 24 | std::size_t{font[13]} << 16 | std::size_t{font[14]} << 8 | font[15];
+    const bool collection = std::memcmp(font.data(), "ttcf", 4) == 0;
+    const std::size_t first =
+        collection ? std::size_t{font[12]} << 24 | std::size_t{font[13]} << 16 | std::size_t{font[14]} << 8 | font[15] : 0;
     const std::size_t tables = std::size_t{font[first + 4]} << 8 | font[first + 5];
     for (std::size_t i = 0; i < tables; ++i) {
         unsigned char* record = font.data() + first + 12 + i * 16;
@@ -37,7 +39,7 @@ void SetTableLength(std::vector<unsigned char>& font, const char* tag, std::uint
 
 TEST(FontFile, TheGameFontPassesAndEveryDamageToItIsNamed) {
     const std::vector<unsigned char> font = GameFont();
-    ASSERT_GT(font.size(), 1000000u) << "the game's font is missing: " << engine::DefaultFontPath();
+    ASSERT_GT(font.size(), 10000u) << "the game's font is missing: " << engine::DefaultFontPath();
     EXPECT_EQ(Problem(font), "");
 
     auto cut = [&](std::size_t size) { return std::vector<unsigned char>(font.begin(), font.begin() + static_cast<long>(size)); };
@@ -48,8 +50,7 @@ TEST(FontFile, TheGameFontPassesAndEveryDamageToItIsNamed) {
     };
     std::vector<unsigned char> garbage(4096);
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 7919 % 251);
-    std::vector<unsigned char> noFont = cut(16);
-    noFont[8] = noFont[9] = noFont[10] = noFont[11] = 0;  // a collection of no fonts
+    std::vector<unsigned char> noFont = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12};
 
     const struct {
         const char* what;
@@ -57,7 +58,7 @@ TEST(FontFile, TheGameFontPassesAndEveryDamageToItIsNamed) {
         const char* says;  // a part of the problem
     } cases[] = {
         {"empty", {}, "too short"},
-        {"the collection header only", cut(12), "too short"},
+        {"the first 11 bytes", cut(11), "too short"},
         {"a collection of no fonts", noFont, "no font"},
         {"cut inside the table directory", cut(40), "table directory"},
         {"cut after the directory", cut(5000), "outside the file"},

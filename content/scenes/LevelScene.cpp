@@ -5,6 +5,7 @@
 // its objects, the end and the game-over volume under the road come from the level file.
 #include "content/Content.h"
 #include "content/art/BlobShadow.h"
+#include "content/art/Palette.h"
 #include "content/art/Sky.h"
 #include "content/prefabs/RunnerProps.h"
 #include "engine/runtime/Engine.h"
@@ -113,8 +114,13 @@ void BuildLevelScene() {
     // The light hangs in a rig that turns with the runner, so the sun keeps its slant over the
     // runner's shoulder whichever way the road runs.
     auto* lightRig = GameObject::Create("Light Rig");
+    // A warm key light; the runner's real shadow comes from it (the player is set as its focus
+    // below), the rest of the road keeps its blob shadows.
     auto* light = GameObject::Create("Directional Light", &lightRig->transform());
-    light->AddComponent<engine::Light>()->intensity = 0.65f;
+    auto* sun = light->AddComponent<engine::Light>();
+    sun->intensity = 0.8f;
+    sun->color = content::art::kSunWarm;
+    sun->shadowStrength = 0.75f;
     light->transform().SetLocalEulerAngles({50, -30, 0});
 
     // The rig's anchors: the controller draws both toward the runner every frame.
@@ -126,7 +132,10 @@ void BuildLevelScene() {
 
     auto* player = GameObject::Create("Player");
     player->SetTag("Player");
-    content::art::AddBlobShadow(player, {1.6f, 1.6f});
+    sun->shadowFocus = &player->transform();
+    // A small soft contact shadow right under the feet still grounds the runner where the sun's
+    // shadow falls away from them.
+    content::art::AddBlobShadow(player, {1.1f, 1.1f});
     auto* motion = player->AddComponent<engine::CharacterMotion>();
     motion->SetRadius(0.6f);
     motion->SetHeight(2.6f);

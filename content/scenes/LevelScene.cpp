@@ -7,6 +7,7 @@
 #include "content/art/BlobShadow.h"
 #include "content/art/Palette.h"
 #include "content/art/Sky.h"
+#include "content/art/SkyLife.h"
 #include "content/prefabs/RunnerProps.h"
 #include "engine/runtime/Engine.h"
 #include "engine/physics/CharacterMotion.h"
@@ -90,14 +91,16 @@ GameObject* BuildMist() {
 constexpr Vec3 kDestinyGateAt{0, 0, 25};
 constexpr float kLavaDepth = -22;
 
-void BuildRoadScenery() {
+void BuildRoadScenery(GameObject& player) {
     auto& resources = engine::Engine::Get().resources();
     if (auto gate = resources.prefabs.Find("ElseFolder/BigDoor")) {
         GameObject* go = engine::Instantiate(*gate);
         go->transform().SetPosition(kDestinyGateAt);
     }
     const auto& role = game::ModelManager::GetModel<game::GameDataModel>()->playerRoleModel.GetRoleDtat();
-    if (role.levelTargetType == game::LevelTargetType::Hell)
+    const bool toHell = role.levelTargetType == game::LevelTargetType::Hell;
+    BuildSkyLife(&player.transform(), toHell);
+    if (toHell)
         if (auto lava = resources.prefabs.Find("ElseFolder/Lava"))
             engine::Instantiate(*lava)->transform().SetPosition({0, kLavaDepth, 0});
 }
@@ -172,7 +175,7 @@ void BuildLevelScene() {
     controller->CM_Vcam3 = shots[2];
     controller->CM_Vcam4 = shots[3];
 
-    BuildRoadScenery();
+    BuildRoadScenery(*player);
 
     // The development build's debug panel belongs to the level scene.
     if (game::DebugTools::enabled) {

@@ -63,7 +63,7 @@ inline constexpr Color kBlood = Rgb(0xB3202E);
 // The scene's lights: a warm sun from over the runner's shoulder, and the rim that lifts the
 // runner off the road.
 inline constexpr Color kSunWarm = Rgb(0xFFE7C2);
-inline constexpr Color kRunnerRim = Rgb(0xFFF1D6, 0.7f);
+inline constexpr Color kRunnerRim = Rgb(0xFFF1D6, 0.85f);
 inline constexpr float kRunnerRimPower = 2.5f;
 
 // Ink for faces and outlines.

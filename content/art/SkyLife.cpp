@@ -78,11 +78,11 @@ void SetUpSparkles(engine::ParticleEffect& fx, bool embers) {
     fx.loop = true;
     fx.duration = 4;
     fx.playOnAwake = true;
-    fx.rateOverTime = embers ? 34 : 30;
+    fx.rateOverTime = embers ? 40 : 36;
     fx.maxParticles = 128;
     fx.startLifetime = {1.6f, 3.0f};
     fx.startSpeed = {0.05f, 0.35f};
-    fx.startSize = {0.6f, 1.1f};
+    fx.startSize = {0.8f, 1.5f};
     fx.startColor = embers ? engine::ColorRange(kEmber, kEmberGlow) : engine::ColorRange(kGold, Rgb(0xFFF3B0));
     fx.gravityModifier = embers ? -0.06f : -0.015f;  // rising, embers faster
     fx.fadeOut = true;
@@ -90,8 +90,8 @@ void SetUpSparkles(engine::ParticleEffect& fx, bool embers) {
     fx.simulationSpace = engine::ParticleEffect::SimulationSpace::World;  // the runner passes through them
     fx.shape.type = engine::ParticleEffect::ShapeType::Box;
     // A slab of air ahead of the runner, over the road and beside it, from knee height up.
-    fx.shape.position = {0, 3.5f, 22};
-    fx.shape.scale = {20, 5, 30};
+    fx.shape.position = {0, 3.5f, 18};
+    fx.shape.scale = {18, 5, 24};
     fx.castShadows = false;
     fx.receiveShadows = false;
     fx.SetSharedMaterial(SparkleMaterial(embers));

@@ -121,7 +121,9 @@ void BuildLevelScene() {
     // below), the rest of the road keeps its blob shadows.
     auto* light = GameObject::Create("Directional Light", &lightRig->transform());
     auto* sun = light->AddComponent<engine::Light>();
-    sun->intensity = 0.8f;
+    // Over the ambient light the road's top comes to just under full: brighter would wash its
+    // colour out to white.
+    sun->intensity = 0.58f;
     sun->color = content::art::kSunWarm;
     sun->shadowStrength = 0.75f;
     light->transform().SetLocalEulerAngles({50, -30, 0});

@@ -138,7 +138,6 @@ struct ShadowMap {
     Stream stream;
     std::vector<QuadVertex> vertices;  // positions only matter
     std::vector<std::uint32_t> indices;
-    std::vector<const Renderer*> casters;
     Mat4 matrix{1.0f};
     float strength = 0, texel = 0;
     bool active = false;  // drawn this frame
@@ -186,7 +185,6 @@ struct GlRenderer::Impl {
     // ShadowPass.cpp
     void RenderShadowMap();
     void EnsureShadowTarget(int size);
-    bool InShadowFocus(const Renderer* r) const;
 
     // DebugUiPass.cpp
     void RenderDebugUi();

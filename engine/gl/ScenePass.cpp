@@ -226,7 +226,7 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const Vec3& cameraPos, bool 
         int layer = r->gameObject().layer();
         if (layer >= 0 && layer < 32 && !((camera.cullingMask >> layer) & 1u)) continue;
         const MaterialProperties* block = r->propertyBlock.empty() ? nullptr : &r->propertyBlock;
-        const bool receives = r->receiveShadows && shadow.active && !InShadowFocus(r);
+        const bool receives = r->receiveShadows && shadow.active;
         auto materialAt = [&](size_t i, const std::shared_ptr<Material>& fallback) -> const Material* {
             if (i < r->sharedMaterials.size() && r->sharedMaterials[i]) return r->sharedMaterials[i].get();
             return fallback.get();

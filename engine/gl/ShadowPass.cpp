@@ -57,13 +57,8 @@ void GlRenderer::Impl::EnsureShadowTarget(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::Impl::InShadowFocus(const Renderer* r) const {
-    return std::find(shadow.casters.begin(), shadow.casters.end(), r) != shadow.casters.end();
-}
-
 void GlRenderer::Impl::RenderShadowMap() {
     shadow.active = false;
-    shadow.casters.clear();
     if (!shadow.depth) EnsureShadowTarget(64);  // lit draws always find a map, even a blank one
     Light* light = Light::main();
     Transform* focus = light && light->shadows && light->shadowStrength > 0 ? light->shadowFocus.get() : nullptr;
@@ -93,10 +88,7 @@ void GlRenderer::Impl::RenderShadowMap() {
         } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
             for (const auto& part : sk->parts)
                 if (part.mesh && !part.mesh->empty()) add(*part.mesh, sk->PartMatrix(part));
-        } else {
-            continue;
         }
-        shadow.casters.push_back(r);
     }
     if (!any || shadow.indices.empty()) return;
 

@@ -24,8 +24,8 @@ public:
     // A real shadow, kept cheap: the main light renders only the meshes under `shadowFocus`
     // (the object and its children, those that cast shadows) into a small depth map fitted
     // around them, and every lit mesh that receives shadows is darkened where they block the
-    // light. The focus does not shade itself (at this size it would speckle). No focus, or
-    // `shadows` off: no map at all.
+    // light, the focus's own parts included (an arm shades the body). No focus, `shadows` off or
+    // a strength of 0: no map at all.
     Ref<Transform> shadowFocus;
     int shadowMapSize = 512;  // texels a side
 

@@ -36,7 +36,7 @@ struct ShadowScene {
     Vec3 focusShadow, otherShadow, focusTop;  // where each box's shadow falls, the focus box's top
 };
 
-TEST_P(LightingRenderTest, TheFocusCastsOntoTheFloorOnlyAndNeverOntoItself) {
+TEST_P(LightingRenderTest, TheFocusCastsOntoTheFloorAndOnlyTheFocusCasts) {
     camera_ = MakeCamera({0, 12, 0}, {90, 0, 0}, Color::Black());
     RenderSettings::ambientLight = {0.3f, 0.3f, 0.3f, 1};
     auto* sunObject = GameObject::Create("Sun");
@@ -65,16 +65,15 @@ TEST_P(LightingRenderTest, TheFocusCastsOntoTheFloorOnlyAndNeverOntoItself) {
     Frames(2);
     EXPECT_LT(Brightness(AtWorld(s.focusShadow)), Brightness(openFloor) - 150) << "the focus's shadow on the floor";
     EXPECT_PRED3(Near, AtWorld(s.otherShadow), openFloor, 3) << "a box outside the focus casts nothing";
-    EXPECT_PRED3(Near, AtWorld(s.focusTop), topAlone, 3) << "the focus does not shade itself";
-    // One depth draw, and the focus drawn apart from the floor it shades.
-    EXPECT_EQ(renderer().stats().drawCalls, drawsWithout + 2) << "the shadow map costs two draws";
+    EXPECT_PRED3(Near, AtWorld(s.focusTop), topAlone, 3) << "the focus's side in the sun stays clear of its own map";
+    EXPECT_EQ(renderer().stats().drawCalls, drawsWithout + 1) << "the shadow map is one draw";
 
     // More casters under the focus cost nothing more; the map follows them where they go.
     MeshRenderer* arm = MakeBox({-3, 2, 0}, Vec3(0.5f), Lit(Color::White()));
     arm->transform().SetParent(&s.focus->transform());
     s.focus->transform().SetPosition({0, 0, -4});
     Frames(2);
-    EXPECT_EQ(renderer().stats().drawCalls, drawsWithout + 2);
+    EXPECT_EQ(renderer().stats().drawCalls, drawsWithout + 1);
     EXPECT_PRED3(Near, AtWorld(s.focusShadow), openFloor, 3) << "the shadow left with its caster";
     const int full = Brightness(AtWorld(s.focusShadow + Vec3(0, 0, -4)));
     EXPECT_LT(full, Brightness(openFloor) - 150);

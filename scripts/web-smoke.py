@@ -6,8 +6,8 @@
 Serves the folder on a free localhost port, drives Debian's chromium through chromium-driver
 (plain WebDriver over HTTP, so nothing beyond the standard library), emulates a 1080x2340
 touch phone, and checks: the page reaches the level screen with no console error, a tap
-starts the run and the sound, the browser's back gesture is the game's back key, and the saves folder
-survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
+starts the run and the sound, the browser's back gesture is the game's back key, a lost WebGL context
+comes back mid-run with the run drawn again, and the saves folder survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
 rendered frame is printed. Exits non-zero, saying why, on the first failure.
 """
 import base64
@@ -132,6 +132,89 @@ class Console:
              + " | ".join(e.get("message", "")[-120:] for e in self.entries[-5:]))
 
 
+# What the canvas shows, read straight from the drawing buffer right after one of the game's
+# frames (a callback queued now runs after the game's own in the next frame, before the page is
+# composited and the buffer cleared): the share of lit samples, how many colours, and the mean
+# colour of each cell of an 8x8 grid.
+CANVAS_PICTURE = """
+var done = arguments[arguments.length - 1];
+setTimeout(function () {
+  requestAnimationFrame(function () {
+    var canvas = document.getElementById('canvas');
+    var gl = canvas.getContext('webgl2');
+    var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    var px = new Uint8Array(w * h * 4);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    var lit = 0, samples = 0, colours = {}, grid = [];
+    for (var i = 0; i < 64; i++) grid.push([0, 0, 0, 0]);
+    for (var y = 0; y < h; y += 6) for (var x = 0; x < w; x += 6) {
+      var k = (y * w + x) * 4, r = px[k], g = px[k + 1], b = px[k + 2];
+      samples++;
+      if (r + g + b > 30) lit++;
+      colours[(r >> 3) + ',' + (g >> 3) + ',' + (b >> 3)] = 1;
+      var cell = grid[Math.floor(8 * y / h) * 8 + Math.floor(8 * x / w)];
+      cell[0] += r; cell[1] += g; cell[2] += b; cell[3]++;
+    }
+    done({lost: gl.isContextLost(), lit: lit / samples, colours: Object.keys(colours).length,
+          grid: grid.map(function (c) { return c[3] ? [c[0] / c[3], c[1] / c[3], c[2] / c[3]] : [0, 0, 0]; })});
+  });
+}, 0);
+"""
+
+
+def canvas_picture(driver):
+    return driver.call("POST", "/execute/async", {"script": CANVAS_PICTURE, "args": []})
+
+
+def grid_distance(a, b):
+    """The mean difference of the two pictures' grid cells, per channel, 0 to 255."""
+    return sum(abs(x - y) for p, q in zip(a["grid"], b["grid"]) for x, y in zip(p, q)) / (3 * len(a["grid"]))
+
+
+def check_context_loss(driver, console, out):
+    """Loses the page's WebGL context mid-run (WEBGL_lose_context, as a browser under memory
+    pressure or a GPU reset would), gives it back, and checks that the game draws the run again
+    as it was, with no console error and no scene loaded anew."""
+    before = canvas_picture(driver)
+    if before["lit"] < 0.5 or before["colours"] < 50:
+        fail(f"the running level does not look drawn before the context loss: {before['lit']:.2f} lit, "
+             f"{before['colours']} colours")
+    loads_before = sum(1 for e in console.entries if "--OnLoading" in e.get("message", "")
+                       or LEVEL_SCREEN_LOG in e.get("message", ""))
+    if not driver.run_script("var ext = document.getElementById('canvas').getContext('webgl2')"
+                             ".getExtension('WEBGL_lose_context');"
+                             " window.smokeLoseContext = ext; if (ext) ext.loseContext(); return !!ext;"):
+        fail("the browser offers no WEBGL_lose_context")
+    lost_at = time.time()
+    console.wait_for("GL context is lost", 10)
+    time.sleep(1.0)
+    driver.run_script("window.smokeLoseContext.restoreContext();")
+    restored = console.wait_for("GL context is restored", 10)
+    built = restored.get("message", "").rsplit("built again in ", 1)[-1].strip('"')
+    print(f"web-smoke: WebGL context lost and restored, the game back {1000 * (time.time() - lost_at):.0f} ms"
+          f" after the loss (its 1 s without a context included; the renderer's GPU state rebuilt in {built})")
+    time.sleep(0.5)
+    after = canvas_picture(driver)
+    time.sleep(0.5)
+    later = canvas_picture(driver)
+    console.poll()
+    driver.screenshot(os.path.join(out, "web-context-restored.png"))
+    if after["lost"] or after["lit"] < 0.5 or after["colours"] < 50:
+        fail(f"the canvas is not drawn again after the context came back: {after['lit']:.2f} lit, "
+             f"{after['colours']} colours, lost {after['lost']}")
+    # The same run a second and a half on: the sky, the road and the panels where they were.
+    if grid_distance(before, after) > 40:
+        fail(f"the picture after the restore is not the run's ({grid_distance(before, after):.0f} apart)")
+    if grid_distance(after, later) == 0:
+        fail("the run stands still after the context came back")
+    loads_after = sum(1 for e in console.entries if "--OnLoading" in e.get("message", "")
+                      or LEVEL_SCREEN_LOG in e.get("message", ""))
+    if loads_after != loads_before:
+        fail("the game loaded a scene again after the context loss: the run was lost")
+    print(f"web-smoke: the run drawn again after the restore ({grid_distance(before, after):.1f} apart from"
+          f" before, {after['colours']} colours)")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -180,6 +263,7 @@ def main():
         time.sleep(2.0)
         console.poll()
         driver.screenshot(os.path.join(out, "web-running.png"))
+        check_context_loss(driver, console, out)
         # The browser's back gesture is the game's back key.
         driver.run_script("history.back();")
         console.wait_for(EXIT_DIALOG_LOG, 10)

@@ -25,17 +25,24 @@ constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 // Where each cloud starts, across (x, signed: its side of the road), up (y) and along (z) the
 // road from the runner, how far it drifts to and fro across the road and in how many seconds.
-// Low clouds hang beside and under the road, high ones stand further out over the horizon.
+// Low clouds hang beside and under the road, high ones stand further out over the horizon. A
+// cloud sways up to twice its drift from where it started, so each starts that far and more
+// out from the road's clear band.
 struct CloudPlace {
     Vec3 at;
     float scale, drift, period;
 };
 constexpr std::array<CloudPlace, kSkyLifeClouds> kPlaces = {{
-    {{-13, -3.5f, 10}, 2.2f, 3.0f, 26},  {{15, -2.5f, 22}, 2.6f, 3.5f, 31},  {{-19, 1.5f, 38}, 2.8f, 4.0f, 37},
-    {{21, 3.0f, 52}, 3.2f, 4.5f, 29},    {{-25, 6.0f, 70}, 3.6f, 5.0f, 41},  {{12, -4.5f, 64}, 2.4f, 3.0f, 23},
-    {{-11, -5.0f, 88}, 2.6f, 3.0f, 34},  {{27, 8.0f, 96}, 4.2f, 5.5f, 45},   {{-30, 10.0f, 118}, 4.6f, 6.0f, 39},
-    {{17, 1.0f, 112}, 3.0f, 4.0f, 27},   {{-16, -1.5f, 134}, 3.0f, 4.0f, 33}, {{24, 5.0f, 142}, 3.8f, 5.0f, 43},
+    {{-13, -3.5f, 10}, 2.2f, 2.0f, 26},  {{15, -2.5f, 22}, 2.6f, 3.0f, 31},  {{-19, 1.5f, 38}, 2.8f, 5.0f, 37},
+    {{21, 3.0f, 52}, 3.2f, 6.0f, 29},    {{-25, 6.0f, 70}, 3.6f, 6.0f, 41},  {{14, -4.5f, 64}, 2.4f, 2.5f, 23},
+    {{-13, -5.0f, 88}, 2.6f, 2.0f, 34},  {{27, 8.0f, 96}, 4.2f, 6.0f, 45},   {{-30, 10.0f, 118}, 4.6f, 6.0f, 39},
+    {{17, 1.0f, 112}, 3.0f, 4.0f, 27},   {{-16, -1.5f, 134}, 3.0f, 3.5f, 33}, {{24, 5.0f, 142}, 3.8f, 6.0f, 43},
 }};
+static_assert([] {
+    for (const CloudPlace& p : kPlaces)
+        if ((p.at.x < 0 ? -p.at.x : p.at.x) - 2 * p.drift < SkyLife::kClearOfRoad) return false;
+    return true;
+}(), "a cloud would sway over the road");
 
 // The sky turns to smoke past half way to Hell.
 constexpr float kSmokeFromBlend = 0.5f;

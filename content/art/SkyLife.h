@@ -30,9 +30,9 @@ public:
     engine::Ref<engine::Transform> follow;
     bool hellRoad = false;  // embers rather than golden motes
 
-    // Where clouds and sparkles are, around the runner: clouds from `behind` to `ahead` along the
-    // road, at least `clearOfRoad` to either side.
-    static constexpr float kBehind = 12, kAhead = 150, kClearOfRoad = 9, kSideReach = 34;
+    // Where the clouds are, around the runner: from kBehind to kAhead along the road, never
+    // nearer its middle than kClearOfRoad to either side.
+    static constexpr float kBehind = 12, kAhead = 150, kClearOfRoad = 9;
 
     // Moves everything on by `seconds` (what LateUpdate does with the frame time).
     void Advance(float seconds);

@@ -19,6 +19,8 @@ constexpr float kMargin = 0.25f;
 // How far past the casters, away from the light, the map still reaches: the ground under a
 // runner in the air included.
 constexpr float kReachBeyond = 40;
+// The map's half width goes up and down in steps of this, not with every swing of an arm.
+constexpr float kRadiusStep = 0.5f;
 
 }  // namespace
 
@@ -93,15 +95,21 @@ void GlRenderer::Impl::RenderShadowMap() {
     if (!any || shadow.indices.empty()) return;
 
     // Seen along the light: a square just wider than the casters, deep enough to reach the
-    // ground under them.
-    const Vec3 dir = light->direction();
-    const float radius = glm::length(box.extents) + kMargin;
-    const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Vec3 eye = box.center - dir * (radius + 1);
-    const Mat4 view = glm::lookAt(eye, box.center, up);
-    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2 * radius + 1 + kReachBeyond);
-    const Mat4 viewProj = proj * view;
+    // ground under them. Its size moves in steps and its place by whole texels of a grid fixed
+    // in the world, so that the shadow's edge stays still while the runner moves and swings
+    // its arms (a map refitted freely each frame makes the edge crawl).
     const int size = std::clamp(light->shadowMapSize, 64, 2048);
+    const Vec3 dir = light->direction();
+    const float radius = std::ceil((glm::length(box.extents) + kMargin) / kRadiusStep) * kRadiusStep;
+    const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(Vec3(0), dir, up);
+    const Vec3 centre = Vec3(view * Vec4(box.center, 1));
+    const float texel = 2 * radius / static_cast<float>(size);
+    const float cx = std::floor(centre.x / texel) * texel, cy = std::floor(centre.y / texel) * texel;
+    // The view looks down its -z: the casters lie about -centre.z ahead.
+    const Mat4 proj = glm::ortho(cx - radius, cx + radius, cy - radius, cy + radius, -centre.z - radius - 1,
+                                 -centre.z + radius + kReachBeyond);
+    const Mat4 viewProj = proj * view;
     EnsureShadowTarget(size);
 
     shadow.stream.Upload(shadow.vertices.data(), shadow.vertices.size() * sizeof(QuadVertex), shadow.indices);

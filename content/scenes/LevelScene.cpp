@@ -86,8 +86,8 @@ GameObject* BuildMist() {
 }
 
 // What every level has beside its file: the destiny gate on the first straight (every level
-// starts with one that reaches its first door 45 units on), and, on the way to Hell, the lava
-// sea far under the road.
+// starts with one that reaches its first door 45 units on), the drifting clouds and sparkles
+// around the runner, and, on the way to Hell, the lava sea far under the road.
 constexpr Vec3 kDestinyGateAt{0, 0, 25};
 constexpr float kLavaDepth = -22;
 

@@ -8,7 +8,9 @@ Serves the folder on a free localhost port, drives Debian's chromium through chr
 touch phone, and checks: the page reaches the level screen with no console error, a tap
 starts the run and the sound, the browser's back gesture is the game's back key, a lost WebGL context
 comes back mid-run with the run drawn again, and the saves folder survives a reload. Screenshots go to OUT_DIR for a look; the time from navigation to the first
-rendered frame is printed. Exits non-zero, saying why, on the first failure.
+rendered frame is printed. It also holds the page to its budgets (the download at most 8 MB
+gzip, the first frame within 2 s of the page load) and, over a throttled server, checks that the
+loading bar moves. Exits non-zero, saying why, on the first failure.
 """
 import base64
 import functools
@@ -28,6 +30,9 @@ RUN_START_LOG = "--OnLevelStart 1"     # ... and this when a tap starts the firs
 EXIT_DIALOG_LOG = "exit_game"          # ... and this when the back key asks to leave the game
 FIRST_FRAME_LOG = "rendering with"     # logged once the WebGL context is up
 SETTLE_SECONDS = 3.0                   # the level screen's panels finish sliding in by then
+FIRST_FRAME_BUDGET_MS = 2000           # the first frame drawn this soon after the page load began
+DOWNLOAD_BUDGET_MB = 8                 # the page's files, gzip-compressed as a host sends them
+THROTTLED_BYTES_PER_SECOND = 4_000_000  # slow enough for the loading bar to be seen moving
 
 
 def free_port():
@@ -96,8 +101,24 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
+class ThrottledHandler(QuietHandler):
+    """Sends the page's two big downloads at THROTTLED_BYTES_PER_SECOND, as a slow network would."""
+
+    def copyfile(self, source, outputfile):
+        if not self.path.split("?")[0].endswith((".wasm", ".data")):
+            return super().copyfile(source, outputfile)
+        chunk = 64 * 1024
+        while True:
+            data = source.read(chunk)
+            if not data:
+                return
+            outputfile.write(data)
+            outputfile.flush()
+            time.sleep(len(data) / THROTTLED_BYTES_PER_SECOND)
+
+
+def serve(folder, handler_class=QuietHandler):
+    handler = functools.partial(handler_class, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -130,6 +151,73 @@ class Console:
             time.sleep(0.1)
         fail(f"no '{needle}' in the console after {seconds} s; last lines: "
              + " | ".join(e.get("message", "")[-120:] for e in self.entries[-5:]))
+
+
+def check_download_size(site):
+    """The page fits its download budget; prints the sizes."""
+    size_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web-size.py")
+    result = subprocess.run([sys.executable, size_script, site, "--limit-mb", str(DOWNLOAD_BUDGET_MB)],
+                            capture_output=True, text=True)
+    print("web-smoke: " + result.stdout.strip().splitlines()[-1].removeprefix("web: "))
+    if result.returncode != 0:
+        fail(result.stderr.strip() or result.stdout.strip())
+
+
+def wait_value(driver, script, seconds):
+    """What `script` returns once it is not null, polled for up to `seconds`; None after that."""
+    deadline = time.time() + seconds
+    while True:
+        value = driver.run_script(script)
+        if value is not None or time.time() > deadline:
+            return value
+        time.sleep(0.1)
+
+
+def check_first_frame(driver):
+    """The game's first frame came within the budget of the page load's start (the page records it)."""
+    first_ms = wait_value(driver, "return download.firstFrameMs;", 10)
+    if first_ms is None:
+        fail("the page recorded no first frame")
+    ready_ms = driver.run_script("return download.readyMs;")
+    print(f"web-smoke: first frame drawn {first_ms} ms after the page load began"
+          f" (budget {FIRST_FRAME_BUDGET_MS} ms; the code and data were in at {ready_ms} ms)")
+    if first_ms > FIRST_FRAME_BUDGET_MS:
+        fail(f"the first frame came {first_ms} ms after the page load began, over {FIRST_FRAME_BUDGET_MS} ms")
+
+
+def check_loading_bar(driver, console, site, out):
+    """Over a slow connection the loading bar is on screen and moves with the download, then the
+    game starts. A server of its own (another origin, so the saves of the main run stay apart)."""
+    server = serve(site, ThrottledHandler)
+    try:
+        driver.call("POST", "/url", {"url": f"http://127.0.0.1:{server.server_port}/"})
+        bar = ("var l = document.getElementById('loading');"
+               "return [getComputedStyle(l).display !== 'none', download.fraction];")
+        seen = []  # the bar's fractions the test saw on screen, short of full
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            visible, fraction = driver.run_script(bar)
+            if not visible or fraction >= 1:
+                break
+            if fraction > 0 and fraction not in seen:
+                seen.append(fraction)
+                if len(seen) == 2:
+                    driver.screenshot(os.path.join(out, "web-loading.png"))
+            time.sleep(0.05)
+        steps = driver.run_script("return download.steps;")
+        if len(seen) < 2:
+            fail(f"the loading bar was seen at {seen} only during a slow download (its steps: {steps})")
+        if not steps or steps[-1][1] != 1:
+            fail(f"the loading bar did not fill up (its steps: {steps})")
+        started_ms = wait_value(driver, "return download.firstFrameMs;", 30)
+        if started_ms is None:
+            fail("the game did not start after a slow download")
+        console.poll()
+        print(f"web-smoke: over {THROTTLED_BYTES_PER_SECOND / 1e6:g} MB/s the loading bar moved in"
+              f" {len(steps)} steps, seen at {', '.join(f'{100 * f:.0f}%' for f in seen[:8])};"
+              f" the game's first frame {started_ms} ms after the page load began")
+    finally:
+        server.shutdown()
 
 
 # What the canvas shows, read straight from the drawing buffer right after one of the game's
@@ -223,6 +311,7 @@ def main():
     if not os.path.exists(os.path.join(site, "index.html")):
         fail(f"no index.html in {site}: build the page first (./web --build-only)")
     os.makedirs(out, exist_ok=True)
+    check_download_size(site)
     server = serve(site)
     port = free_port()
     driver_process = subprocess.Popen(["chromedriver", f"--port={port}"],
@@ -243,6 +332,7 @@ def main():
         level_screen = console.wait_for(LEVEL_SCREEN_LOG, 30)
         print(f"web-smoke: WebGL up {first_frame['timestamp'] - start_ms:.0f} ms and the level screen"
               f" {level_screen['timestamp'] - start_ms:.0f} ms after navigation")
+        check_first_frame(driver)
         time.sleep(SETTLE_SECONDS)
         console.poll()
         driver.screenshot(os.path.join(out, "web-level-screen.png"))
@@ -287,6 +377,7 @@ def main():
         if kept != [True, True]:
             fail(f"the saves folder did not survive a reload (marker, prefs.json present: {kept})")
         driver.run_script("FS.unlink('/data/web-smoke-marker');")
+        check_loading_bar(driver, console, site, out)
         with open(os.path.join(out, "web-console.txt"), "w") as f:
             f.writelines(f"{e.get('level')} {e.get('message')}\n" for e in console.entries)
         print(f"web-smoke: ok; screenshots and the last page's console in {out}")

@@ -25,6 +25,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
 #include "game/services/PublisherSdk.h"
+#include "render/ShippedGameScreen.h"
 
 namespace {
 
@@ -76,48 +77,10 @@ int LiveGlObjects(GLuint upTo) {
     return n;
 }
 
-class ContextLossTest : public ::testing::TestWithParam<bool> {
+class ContextLossTest : public ::testing::TestWithParam<bool>, protected render_test::ShippedGameScreen {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsoleMinLevel(engine::LogLevel::Error);
-        game::ResetAppState();
-        dataDir_ = (std::filesystem::temp_directory_path() / ("destiny-context-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        log_ = std::make_unique<engine::LogCapture>();
-        engine::gl::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        options.gles = GetParam();
-        std::string error;
-        window_ = engine::gl::GlWindow::Open(options, error);
-        ASSERT_TRUE(window_) << "no offscreen GL context: " << error;
-        engine::Screen::SetResolution(kWidth, kHeight);
-        game::Services::ConfigureDesktop({});
-        engine::EngineConfig config;
-        config.dataDir = dataDir_;
-        config.resourcesDir = DESTINY_RESOURCES_DIR;
-        engine_ = std::make_unique<engine::Engine>(config);
-        game::InstallEngineModules(*engine_);
-        content::RegisterContent(*engine_);
-        renderer_ = &engine_->AddModule<engine::gl::GlRenderer>();
-        renderer_->SetTarget(kWidth, kHeight, {0, 0, kWidth, kHeight});
-    }
-    void TearDown() override {
-        engine::InputBackend::Get().Clear();
-        if (engine_) engine_->Shutdown();
-        engine_.reset();
-        window_.reset();
-        game::ResetAppState();
-        if (log_) {
-            EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
-        }
-        log_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-        engine::Screen::SetResolution(1080, 1920);
-    }
+    void SetUp() override { OpenGame("context", kWidth, kHeight, GetParam()); }
+    void TearDown() override { CloseGame(); }
 
     // The first level, its run started by a tap and going for a few seconds (before its first door).
     void StartRun() {
@@ -165,11 +128,6 @@ protected:
         renderer_->ContextRestored();
     }
 
-    std::string dataDir_;
-    std::unique_ptr<engine::LogCapture> log_;
-    std::unique_ptr<engine::gl::GlWindow> window_;
-    std::unique_ptr<engine::Engine> engine_;
-    engine::gl::GlRenderer* renderer_ = nullptr;
 };
 
 TEST_P(ContextLossTest, ARunDrawsTheSamePictureOnANewContextAndGoesOn) {

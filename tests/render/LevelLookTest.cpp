@@ -38,6 +38,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/AppState.h"
+#include "render/ShippedGameScreen.h"
 #include "game/frame/EngineModules.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -98,50 +99,15 @@ struct RunnerShown {
     }
 };
 
-class LevelLookTest : public ::testing::Test {
+class LevelLookTest : public ::testing::Test, protected render_test::ShippedGameScreen {
 protected:
     void SetUp() override { Open(540, 960); }
     void Open(int width, int height) {
         width_ = width;
         height_ = height;
-        engine::Log::SetConsoleMinLevel(engine::LogLevel::Error);
-        game::ResetAppState();
-        dataDir_ = (std::filesystem::temp_directory_path() / ("destiny-look-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        log_ = std::make_unique<engine::LogCapture>();
-        engine::gl::WindowOptions options;
-        options.width = width_;
-        options.height = height_;
-        options.offscreen = true;
-        std::string error;
-        window_ = engine::gl::GlWindow::Open(options, error);
-        ASSERT_TRUE(window_) << "no offscreen GL context: " << error;
-        engine::Screen::SetResolution(width_, height_);
-        game::Services::ConfigureDesktop({});
-        engine::EngineConfig config;
-        config.dataDir = dataDir_;
-        config.resourcesDir = DESTINY_RESOURCES_DIR;
-        engine_ = std::make_unique<engine::Engine>(config);
-        game::InstallEngineModules(*engine_);
-        content::RegisterContent(*engine_);
-        renderer_ = &engine_->AddModule<engine::gl::GlRenderer>();
-        renderer_->SetTarget(width_, height_, {0, 0, width_, height_});
+        OpenGame("look", width, height);
     }
-    void TearDown() override {
-        engine::InputBackend::Get().Clear();
-        if (engine_) engine_->Shutdown();
-        engine_.reset();
-        window_.reset();
-        game::ResetAppState();
-        if (log_) {
-            EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
-        }
-        log_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-        engine::Screen::SetResolution(1080, 1920);
-    }
+    void TearDown() override { CloseGame(); }
 
     void StartLevel(int level) {
         game::GameDataModel::SetSceneIndex(level);
@@ -388,11 +354,6 @@ protected:
 
     int width_ = 540, height_ = 960;  // the window, in pixels
     int mostDraws_ = 0, mostAtlasPages_ = 0;  // over the frames RunTo played since they were reset
-    std::string dataDir_;
-    std::unique_ptr<engine::LogCapture> log_;
-    std::unique_ptr<engine::gl::GlWindow> window_;
-    std::unique_ptr<engine::Engine> engine_;
-    engine::gl::GlRenderer* renderer_ = nullptr;
 };
 
 TEST_F(LevelLookTest, TheRunnerShowsTheMeterReadsAndTheSkyHasColour) {

@@ -50,6 +50,14 @@ ScreenshotRequest ParseScreenshot(const std::string& text) {
     return r;
 }
 
+ContextLossRequest ParseContextLoss(const std::string& text) {
+    ContextLossRequest r;
+    auto plus = text.find('+');
+    r.seconds = ParseNumber("--lose-context", text.substr(0, plus));
+    if (plus != std::string::npos) r.duration = ParseNumber("--lose-context", text.substr(plus + 1));
+    return r;
+}
+
 TapRequest ParseTap(const std::string& text) {
     auto bad = [&] { return std::invalid_argument("--tap needs X,Y@SECONDS with X and Y from 0 to 1, not '" + text + "'"); };
     auto comma = text.find(','), at = text.rfind('@');
@@ -168,7 +176,8 @@ const char* UsageText() {
            "               [--channel NAME] [--size WxH] [--screenshot PATH[@SECONDS]]...\n"
            "               [--level K] [--check-content] [--tap X,Y@SECONDS]... [--key NAME@SECONDS]...\n"
            "               [--drag X1,Y1>X2,Y2@SECONDS[+DURATION]]... [--panel NAME[:ARG]@SECONDS]... [--dev]\n"
-           "               [--autoplay[=target|heaven|hell|random]] [--record FILE] [--replay FILE]\n";
+           "               [--autoplay[=target|heaven|hell|random]] [--record FILE] [--replay FILE]\n"
+           "               [--lose-context SECONDS[+DURATION]]\n";
 }
 
 std::string DefaultDataDir() {
@@ -228,6 +237,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else if (flag == "--tap") o.taps.push_back(ParseTap(next()));
             else if (flag == "--drag") o.drags.push_back(ParseDrag(next()));
             else if (flag == "--key") o.keys.push_back(ParseKey(next()));
+            else if (flag == "--lose-context") o.contextLoss = ParseContextLoss(next());
             else if (flag == "--dev") {
                 o.dev = true;
                 o.playFlags.push_back(flag);

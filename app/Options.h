@@ -51,6 +51,14 @@ struct PanelRequest {
     double seconds = 0;
 };
 
+// `--lose-context SECONDS[+DURATION]`: at that game time the GL context goes, as a browser or
+// a phone may take it, and a fresh one comes after the duration (wall seconds in a window, that
+// many fixed frame times headless). Game time waits meanwhile (development: the recovery path).
+struct ContextLossRequest {
+    double seconds = 0;
+    double duration = 0.5;
+};
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;
@@ -71,6 +79,7 @@ struct Options {
     std::vector<DragRequest> drags;
     std::vector<KeyRequest> keys;
     std::vector<PanelRequest> panels;
+    std::optional<ContextLossRequest> contextLoss;
     bool dev = false;  // the development build: the ads manager answers a few questions itself
     std::optional<AutoplayPolicy> autoplay;  // --autoplay[=POLICY]: the player bot plays
     std::string recordPath;  // --record FILE: every input event and frame time of the run

@@ -3,6 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <exception>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "app/Options.h"
 #include "engine/runtime/Engine.h"
@@ -43,6 +48,21 @@ engine::KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     return KeyCode::None;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's canvas, where SDL made the WebGL context (app/web/index.html).
+constexpr const char* kCanvas = "#canvas";
+
+EM_BOOL OnWebGlContextLost(int, const void*, void* platform) {
+    static_cast<Platform*>(platform)->LoseContext();
+    return EM_TRUE;  // prevents the default, which is to never give the context back
+}
+
+EM_BOOL OnWebGlContextRestored(int, const void*, void* platform) {
+    static_cast<Platform*>(platform)->RestoreContext();
+    return EM_TRUE;
+}
+#endif
 
 int MapButton(Uint8 button) {
     switch (button) {
@@ -106,6 +126,37 @@ Platform::~Platform() = default;
 void Platform::Install(engine::Engine& engine) {
     renderer_ = &engine.AddModule<engine::gl::GlRenderer>();
     Resize();
+#ifdef __EMSCRIPTEN__
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, OnWebGlContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, OnWebGlContextRestored);
+#endif
+}
+
+void Platform::LoseContext() {
+    if (!renderer_) return;
+    // No finger stays down through a pause the player cannot see.
+    engine::InputBackend::Get().QueueCancelAll();
+    renderer_->ContextLost();  // it may know already, from the driver
+#ifndef __EMSCRIPTEN__
+    window_->LoseContext();  // a page's context is the browser's to drop; here we drop it
+#endif
+}
+
+void Platform::RestoreContext() {
+    if (!renderer_ || !renderer_->contextLost()) return;
+    std::string error;
+#ifndef __EMSCRIPTEN__
+    if (!window_->RestoreContext(error)) {
+        engine::Log::Error("the GL context cannot be restored: " + error);
+        return;
+    }
+#endif
+    try {
+        renderer_->ContextRestored();
+        Resize();  // the page may have changed size meanwhile
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("the renderer cannot start again on the restored GL context: ") + e.what());
+    }
 }
 
 void Platform::Resize() {

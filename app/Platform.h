@@ -29,6 +29,15 @@ public:
     // Feeds what happened since the last frame into the engine. False once the window closes.
     bool PumpEvents(engine::Engine& engine);
     void Present();
+
+    // The GL context went (the page's webglcontextlost, or --lose-context on the desktop) and
+    // came back. While it is away the renderer holds no GL object and the app runs no game
+    // frames, so the run waits as it was; a restore builds the renderer's GPU state again. In
+    // a browser the page's own events call these; the desktop also drops and remakes the
+    // window's context. A context that cannot be restored is logged and stays lost.
+    void LoseContext();
+    void RestoreContext();
+    bool contextLost() const { return renderer_ && renderer_->contextLost(); }
     engine::gl::GlRenderer* renderer() const { return renderer_; }
     const engine::gl::GlWindow& window() const { return *window_; }
 

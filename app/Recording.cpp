@@ -123,7 +123,9 @@ void TypedPieces(std::string_view utf8, std::vector<RawInputEvent>& out) {
 }
 
 double ReadFrameTime(const Json& v) {
-    if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > 1) Bad("a frame time must be a number in (0, 1]");
+    if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > kLongestFrameSeconds)
+        Bad("a frame time must be a number in (0, 1]");
+    static_assert(kLongestFrameSeconds == 1.0, "the message above says the longest");
     return v.get<double>();
 }
 

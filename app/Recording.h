@@ -30,6 +30,12 @@
 namespace app {
 
 constexpr int kRecordingVersion = 1;
+// The longest frame time a recording holds, and so the longest a windowed frame may take: a
+// stalled window (dragged, paused in a debugger, a loaded machine) gives the game at most this
+// much of the stall, so what is recorded is what the game ran and replays as it ran.
+constexpr double kLongestFrameSeconds = 1.0;
+// The shortest: two frames read from the clock at the same tick still move time on.
+constexpr double kShortestFrameSeconds = 1e-6;
 
 // What the first line holds: what the run was started with, besides its input.
 struct RecordingHeader {

@@ -1,5 +1,6 @@
 // destiny: runs the game. Headless runs use a fixed frame time so that every run with the same
 // flags and seed plays out the same; with --screenshot they also render, offscreen.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -148,16 +149,34 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+        app::ContextLossPlan contextLoss(o.contextLoss);
+        if (o.contextLoss && !platform) {
+            std::fprintf(stderr, "destiny: --lose-context needs something drawn: a window, or --screenshot\n");
+            engine.Shutdown();
+            return 2;
+        }
         auto frameStart = std::chrono::steady_clock::now();
         auto frame = [&]() -> bool {
             if (ShouldStop(o, engine, shots, replay ? &*replay : nullptr)) return false;
+            if (platform && contextLoss.Due(engine.clock().unscaledTime)) platform->LoseContext();
             auto& queue = engine::InputBackend::Get().pending();
             const size_t queuedBefore = queue.size();
             if (platform && !platform->PumpEvents(engine)) return false;  // the window was closed
+            if (platform && platform->contextLost()) {
+                // Nothing to draw on: the game waits as it is (no game frame, no input taken)
+                // until the context is back.
+                queue.resize(queuedBefore);
+                auto now = std::chrono::steady_clock::now();
+                double waited = o.headless ? o.fixedDt : std::chrono::duration<double>(now - frameStart).count();
+                frameStart = now;
+                if (contextLoss.Over(waited)) platform->RestoreContext();
+                if (platform->contextLost()) return true;
+            }
             if (replay) queue.resize(queuedBefore);  // a replay's input is the recording's alone
             auto t0 = std::chrono::steady_clock::now();
             double dt = o.headless ? o.fixedDt : std::chrono::duration<double>(t0 - frameStart).count();
             if (!o.headless && engine.clock().frameCount == 0) dt = o.fixedDt;
+            dt = std::clamp(dt, app::kShortestFrameSeconds, app::kLongestFrameSeconds);
             frameStart = t0;
             // The recorded frame time, whatever this run's own would be.
             if (replay) dt = replay->BeforeTick(engine.clock().frameCount, !platform);

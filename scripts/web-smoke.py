@@ -11,6 +11,7 @@ touch phone at a phone's pixel ratio, and checks, in this order:
     bars) and keeps inside the safe areas of a notched screen;
   - a tap starts the run and the sound;
   - a drag steers the runner;
+  - a lost WebGL context comes back mid-run with the run drawn again;
   - the level is played to its end with touches (the finger steers for the lane the game's
     player bot would aim for and presses the buttons it would), and its reward taken;
   - a reload keeps the level reached and the saves folder;
@@ -248,6 +249,45 @@ img.src = 'data:image/png;base64,' + arguments[0];
 """
 
 
+# What the canvas shows, read straight from the drawing buffer right after one of the game's
+# frames (a callback queued now runs after the game's own in the next frame, before the page is
+# composited and the buffer cleared): the share of lit samples, how many colours, and the mean
+# colour of each cell of an 8x8 grid.
+CANVAS_PICTURE = """
+var done = arguments[arguments.length - 1];
+setTimeout(function () {
+  requestAnimationFrame(function () {
+    var canvas = document.getElementById('canvas');
+    var gl = canvas.getContext('webgl2');
+    var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    var px = new Uint8Array(w * h * 4);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    var lit = 0, samples = 0, colours = {}, grid = [];
+    for (var i = 0; i < 64; i++) grid.push([0, 0, 0, 0]);
+    for (var y = 0; y < h; y += 6) for (var x = 0; x < w; x += 6) {
+      var k = (y * w + x) * 4, r = px[k], g = px[k + 1], b = px[k + 2];
+      samples++;
+      if (r + g + b > 30) lit++;
+      colours[(r >> 3) + ',' + (g >> 3) + ',' + (b >> 3)] = 1;
+      var cell = grid[Math.floor(8 * y / h) * 8 + Math.floor(8 * x / w)];
+      cell[0] += r; cell[1] += g; cell[2] += b; cell[3]++;
+    }
+    done({lost: gl.isContextLost(), lit: lit / samples, colours: Object.keys(colours).length,
+          grid: grid.map(function (c) { return c[3] ? [c[0] / c[3], c[1] / c[3], c[2] / c[3]] : [0, 0, 0]; })});
+  });
+}, 0);
+"""
+
+
+def canvas_picture(driver):
+    return driver.call("POST", "/execute/async", {"script": CANVAS_PICTURE, "args": []})
+
+
+def grid_distance(a, b):
+    """The mean difference of the two pictures' grid cells, per channel, 0 to 255."""
+    return sum(abs(x - y) for p, q in zip(a["grid"], b["grid"]) for x, y in zip(p, q)) / (3 * len(a["grid"]))
+
+
 # ---- the checks, in the order main() runs them ----------------------------------------------
 
 def check_fills_tall_phone(page):
@@ -350,6 +390,51 @@ def check_drag_steers(page):
         fail(f"a drag does not steer: across the road {start:.2f}, after a drag left {left:.2f},"
              f" after one right {right:.2f}")
     print(f"web-smoke: a drag steers the runner: {start:.2f} -> {left:.2f} (left) -> {right:.2f} (right)")
+
+
+def check_context_loss(page):
+    """Loses the page's WebGL context mid-run (WEBGL_lose_context, as a browser under memory
+    pressure or a GPU reset would), gives it back, and checks that the game draws the run again
+    as it was, with no console error and no scene loaded anew."""
+    driver, console, out = page.driver, page.console, page.out
+    before = canvas_picture(driver)
+    if before["lit"] < 0.5 or before["colours"] < 50:
+        fail(f"the running level does not look drawn before the context loss: {before['lit']:.2f} lit, "
+             f"{before['colours']} colours")
+    loads_before = sum(1 for e in console.entries if "--OnLoading" in e.get("message", "")
+                       or LEVEL_SCREEN_LOG in e.get("message", ""))
+    if not driver.run_script("var ext = document.getElementById('canvas').getContext('webgl2')"
+                             ".getExtension('WEBGL_lose_context');"
+                             " window.smokeLoseContext = ext; if (ext) ext.loseContext(); return !!ext;"):
+        fail("the browser offers no WEBGL_lose_context")
+    lost_at = time.time()
+    console.wait_for("GL context is lost", 10)
+    time.sleep(1.0)
+    driver.run_script("window.smokeLoseContext.restoreContext();")
+    restored = console.wait_for("GL context is restored", 10)
+    built = restored.get("message", "").rsplit("built again in ", 1)[-1].strip('"')
+    print(f"web-smoke: WebGL context lost and restored, the game back {1000 * (time.time() - lost_at):.0f} ms"
+          f" after the loss (its 1 s without a context included; the renderer's GPU state rebuilt in {built})")
+    time.sleep(0.5)
+    after = canvas_picture(driver)
+    time.sleep(0.5)
+    later = canvas_picture(driver)
+    console.poll()
+    driver.screenshot(os.path.join(out, "web-context-restored.png"))
+    if after["lost"] or after["lit"] < 0.5 or after["colours"] < 50:
+        fail(f"the canvas is not drawn again after the context came back: {after['lit']:.2f} lit, "
+             f"{after['colours']} colours, lost {after['lost']}")
+    # The same run a second and a half on: the sky, the road and the panels where they were.
+    if grid_distance(before, after) > 40:
+        fail(f"the picture after the restore is not the run's ({grid_distance(before, after):.0f} apart)")
+    if grid_distance(after, later) == 0:
+        fail("the run stands still after the context came back")
+    loads_after = sum(1 for e in console.entries if "--OnLoading" in e.get("message", "")
+                      or LEVEL_SCREEN_LOG in e.get("message", ""))
+    if loads_after != loads_before:
+        fail("the game loaded a scene again after the context loss: the run was lost")
+    print(f"web-smoke: the run drawn again after the restore ({grid_distance(before, after):.1f} apart from"
+          f" before, {after['colours']} colours)")
 
 
 def play_level_to_its_end(page):
@@ -505,6 +590,7 @@ def main():
         check_safe_areas(page)
         check_tap_starts_run_and_sound(page)
         check_drag_steers(page)
+        check_context_loss(page)
         check_level_played_through(page)
         check_reload_keeps_progress(page)
         check_back_gesture(page)

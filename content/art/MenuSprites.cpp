@@ -215,22 +215,6 @@ std::shared_ptr<engine::Sprite> DrawerSprite() {
     return sprite;
 }
 
-std::shared_ptr<engine::Sprite> TapHintSprite() {
-    static const auto sprite = Make("TapHint", 200, 200, [](std::uint8_t* rgba, int w, int h) {
-        Painter p(rgba, w, h);
-        p.CentredFrame();
-        const std::array<std::pair<float, float>, 3> rings = {{{0.92f, 0.25f}, {0.7f, 0.45f}, {0.46f, 0.8f}}};
-        for (const auto& ring : rings) {
-            const float radius = ring.first;  // a plain name: lambdas cannot capture a structured binding
-            Color c = Color::White();
-            c.a = ring.second;
-            p.Fill([radius](Vec2 q) { return Ring(Circle(q, {0, 0}, radius), 0.06f); }, c);
-        }
-        p.Fill([](Vec2 q) { return Circle(q, {0, 0}, 0.24f); }, Color::White());
-    });
-    return sprite;
-}
-
 std::shared_ptr<engine::Sprite> DragHandSprite() {
     static const auto sprite = Make("DragHand", 220, 220, [](std::uint8_t* rgba, int w, int h) {
         Painter p(rgba, w, h);
@@ -257,7 +241,7 @@ void RegisterMenuSprites(engine::Engine& engine) {
     auto& sprites = engine.resources().sprites;
     for (const auto& sprite : {CardBackSprite(), HeavenBadgeSprite(), HellBadgeSprite(), SettingsIconSprite(),
                                SoundIconSprite(true), SoundIconSprite(false), VibrateIconSprite(true),
-                               VibrateIconSprite(false), DrawerSprite(), TapHintSprite(), DragHandSprite()})
+                               VibrateIconSprite(false), DrawerSprite(), DragHandSprite()})
         sprites.Register("Sprite/" + sprite->name, sprite);
 }
 

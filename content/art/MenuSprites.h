@@ -24,8 +24,6 @@ std::shared_ptr<engine::Sprite> VibrateIconSprite(bool on);
 // The settings drawer, painted at the size it is shown (a filled image is not sliced).
 inline constexpr int kDrawerWidth = 220, kDrawerHeight = 600;
 std::shared_ptr<engine::Sprite> DrawerSprite();
-// Rings around a fingertip: "touch the screen".
-std::shared_ptr<engine::Sprite> TapHintSprite();
 // A pointing hand with a touch ring at its fingertip: "hold and drag".
 std::shared_ptr<engine::Sprite> DragHandSprite();
 

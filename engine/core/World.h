@@ -61,6 +61,16 @@ public:
     // end of this frame (never in the middle of a pass over the objects).
     void CollectGarbage() { reapNeeded_ = trimRequested_ = true; }
     GameObject* Find(std::string_view name) const;
+    // The first T on a live object (alive, not being destroyed, active, not held before its
+    // scene wakes), in creation order; null when there is none. A search: not for every frame.
+    template <class T> T* FindLive() const {
+        for (const auto& object : objects_) {
+            GameObject* go = object.get();
+            if (!go->alive() || go->destroyPending() || !go->activeInHierarchy() || AwakeHeld(go)) continue;
+            if (T* found = go->GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     size_t componentCount() const { return components_.size(); }
 

@@ -27,7 +27,11 @@ void GlRenderer::Impl::RenderDebugUi() {
         glEnableVertexAttribArray(kColor);
         glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
     }
+    // The font this frame's commands were built with, when it has just been made again (a new
+    // renderer, a restored context): the old name means the new texture.
+    GLuint replacedFont = 0;
     if (!debugFont || overlay->fontTexture() != debugFont) {
+        replacedFont = static_cast<GLuint>(overlay->fontTexture());
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         overlay->FontPixels(pixels, w, h);
@@ -68,7 +72,8 @@ void GlRenderer::Impl::RenderDebugUi() {
             glScissor(game.x + static_cast<GLint>(x0), game.y + static_cast<GLint>(static_cast<float>(game.height) - y1),
                       static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
             auto texture = static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID()));
-            glBindTexture(GL_TEXTURE_2D, texture ? texture : debugFont);
+            if (!texture || texture == replacedFont) texture = debugFont;
+            glBindTexture(GL_TEXTURE_2D, texture);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
             CountDraw(static_cast<GLsizei>(cmd.ElemCount), true);

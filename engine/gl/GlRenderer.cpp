@@ -1,6 +1,7 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -30,6 +31,9 @@ namespace engine::gl {
 namespace {
 
 constexpr std::int64_t kForgetAfterFrames = 300;  // GPU copies of meshes unseen this long go
+// What glGetError says once the context is gone: GL_CONTEXT_LOST (robust contexts, GLES 3.2)
+// and WebGL's CONTEXT_LOST_WEBGL.
+constexpr GLenum kContextLostError = 0x0507, kWebGlContextLostError = 0x9242;
 
 }  // namespace
 
@@ -173,6 +177,11 @@ GlRenderer::Impl::Impl() {
 }
 
 GlRenderer::Impl::~Impl() {
+    // Nothing stays bound, so that every object below is gone once deleted (a program in use
+    // would outlive its delete).
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (auto& [mesh, gpu] : meshes) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
@@ -201,28 +210,70 @@ GlRenderer::Impl::~Impl() {
         if (p->id) glDeleteProgram(p->id);
 }
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
-    Impl* impl = impl_.get();
-    Graphics::SetBlitFunction([impl](const RenderTexture& source, RenderTexture& destination, const Material* material) {
-        impl->Blit(source, destination, material);
-    });
+GlRenderer::GlRenderer() {
+    auto impl = std::make_unique<Impl>();
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
-    SetTarget(vp[2], vp[3], Viewport{0, 0, vp[2], vp[3]});
+    framebufferWidth_ = vp[2];
+    framebufferHeight_ = vp[3];
+    game_ = Viewport{0, 0, vp[2], vp[3]};
+    Adopt(std::move(impl));
 }
 
 GlRenderer::~GlRenderer() { Graphics::SetBlitFunction(nullptr); }
 
+void GlRenderer::Adopt(std::unique_ptr<Impl> impl) {
+    impl_ = std::move(impl);
+    impl_->frame = frame_;
+    SetTarget(framebufferWidth_, framebufferHeight_, game_);
+    Impl* raw = impl_.get();
+    Graphics::SetBlitFunction([raw](const RenderTexture& source, RenderTexture& destination, const Material* material) {
+        raw->Blit(source, destination, material);
+    });
+}
+
+void GlRenderer::ContextLost() {
+    if (!impl_) return;
+    frame_ = impl_->frame;
+    Graphics::SetBlitFunction(nullptr);
+    // Deleting on a context that is already gone is harmless (WebGL and EGL ignore it); on one
+    // that is still there (a desktop test, a phone about to drop it) it frees the memory.
+    impl_.reset();
+    Log::Info("renderer: the GL context is lost; drawing stops until it is restored");
+}
+
+void GlRenderer::ContextRestored() {
+    if (impl_) return;
+    const auto start = std::chrono::steady_clock::now();
+    Adopt(std::make_unique<Impl>());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Infof("renderer: the GL context is restored; programs and font built again in ", static_cast<int>(ms + 0.5), " ms");
+}
+
 void GlRenderer::SetTarget(int framebufferWidth, int framebufferHeight, Viewport game) {
+    framebufferWidth_ = framebufferWidth;
+    framebufferHeight_ = framebufferHeight;
+    game_ = game;
+    if (!impl_) return;
     impl_->framebufferWidth = framebufferWidth;
     impl_->framebufferHeight = framebufferHeight;
     impl_->game = game;
 }
 
-const Viewport& GlRenderer::viewport() const { return impl_->game; }
-void GlRenderer::RenderFrame() { impl_->RenderFrame(); }
-const RenderStats& GlRenderer::stats() const { return impl_->stats; }
-std::int64_t GlRenderer::framesRendered() const { return impl_->frame; }
+const Viewport& GlRenderer::viewport() const { return game_; }
+
+void GlRenderer::RenderFrame() {
+    if (!impl_) return;
+    impl_->RenderFrame();
+    if (impl_->contextGone) ContextLost();  // drawing stops now; the platform's restore brings it back
+}
+
+const RenderStats& GlRenderer::stats() const {
+    static const RenderStats nothingDrawn;
+    return impl_ ? impl_->stats : nothingDrawn;
+}
+
+std::int64_t GlRenderer::framesRendered() const { return impl_ ? impl_->frame : frame_; }
 
 // ---- the frame -----------------------------------------------------------------------------
 
@@ -263,8 +314,12 @@ void GlRenderer::Impl::RenderFrame() {
     FrameStats::triangles = stats.triangles;
     glBindVertexArray(0);
     if (frame % kForgetAfterFrames == 0) CollectGarbage();
-    // A GL error means a bug here; say so once, not every frame.
-    if (GLenum e = glGetError(); e != GL_NO_ERROR && !errorReported) {
+    // A GL error means a bug here; say so once, not every frame. A lost context is no bug:
+    // the driver reports it before the platform hears (a browser queues its event), and the
+    // frames drawn in between went nowhere.
+    if (GLenum e = glGetError(); e == kContextLostError || e == kWebGlContextLostError) {
+        contextGone = true;
+    } else if (e != GL_NO_ERROR && !errorReported) {
         errorReported = true;
         Log::Errorf("OpenGL error 0x", std::hex, e, " while drawing frame ", std::dec, frame);
     }
@@ -575,9 +630,9 @@ void GlRenderer::Impl::Execute(const std::vector<DrawCmd>& list, const Stream& b
 // ---- reading the picture -------------------------------------------------------------------
 
 void GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    const Viewport& v = impl_->game;
-    width = v.width;
-    height = v.height;
+    const Viewport& v = game_;
+    width = impl_ ? v.width : 0;  // no context, no picture
+    height = impl_ ? v.height : 0;
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     if (width <= 0 || height <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -595,7 +650,7 @@ bool GlRenderer::SaveScreenshot(const std::string& path, std::string& error) con
     int w = 0, h = 0;
     ReadPixels(rgba, w, h);
     if (w <= 0 || h <= 0) {
-        error = "nothing has been drawn yet";
+        error = impl_ ? "nothing has been drawn yet" : "the GL context is lost";
         return false;
     }
     std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);

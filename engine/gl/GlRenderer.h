@@ -12,6 +12,15 @@
 // canvas order; small meshes drawn alike (whatever their colours) are merged on the CPU into one
 // draw; big meshes are uploaded once (again when their version changes) and copies of one are
 // instances of a single draw.
+//
+// A lost context (a browser dropping its WebGL context, a phone taking the GL context away
+// while the game is in the background) takes every GL object with it. The renderer keeps all
+// of its GL objects in one place, its GPU state, and makes each of them from what the engine
+// keeps on the CPU side: programs from their sources, meshes from their vertices, textures from
+// their pixels, glyphs from the font, sprites from their generators, render targets from the
+// viewport. So recovering is one step, not a list: ContextLost lets the whole GPU state go,
+// frames draw nothing while there is no context, and ContextRestored (with the new context
+// current) builds the programs again; the rest comes back as the next frame asks for it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +65,14 @@ public:
     void SetTarget(int framebufferWidth, int framebufferHeight, Viewport game);
     const Viewport& viewport() const;
 
+    // The context is gone (or about to go): every GL object of ours is let go of, and frames
+    // draw nothing until ContextRestored. The target and the frame count stay as they are.
+    void ContextLost();
+    // A new context is current: the GPU state is built afresh. Throws std::runtime_error as
+    // the constructor does (and the renderer then stays lost).
+    void ContextRestored();
+    bool contextLost() const { return !impl_; }
+
     void OnRender() override { RenderFrame(); }
     // Draws the whole frame into the framebuffer now.
     void RenderFrame();
@@ -71,7 +88,13 @@ public:
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    void Adopt(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl_;  // null while the context is lost
+    // What outlives a context.
+    int framebufferWidth_ = 0, framebufferHeight_ = 0;
+    Viewport game_;
+    std::int64_t frame_ = 0;
 };
 
 }  // namespace engine::gl

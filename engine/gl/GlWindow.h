@@ -37,6 +37,15 @@ public:
     // Window coordinates, as mouse events report them.
     void WindowSize(int& width, int& height) const;
     void Swap();
+
+    // What a browser or a phone does to a page or an app: the context goes, with every GL
+    // object in it, and later a fresh one comes on the same window. The desktop's way to put
+    // the renderer through a lost context (tell the renderer first, see GlRenderer). Restore
+    // returns false, saying why in `error`, when no context can be had.
+    void LoseContext();
+    bool RestoreContext(std::string& error);
+    bool hasContext() const { return context_ != nullptr; }
+
     bool gles() const { return gles_; }
     bool offscreen() const { return offscreen_; }
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...)", for the log.
@@ -48,6 +57,7 @@ private:
     void* context_ = nullptr;
     bool gles_ = false;
     bool offscreen_ = false;
+    int swapInterval_ = 0;
     std::string description_;
 };
 

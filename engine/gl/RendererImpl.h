@@ -175,6 +175,7 @@ struct GlRenderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
     bool errorReported = false;
+    bool contextGone = false;  // the driver said the context is lost (before the platform does)
 
     LitProgram lit;
     QuadProgram quad;

@@ -22,17 +22,6 @@
 namespace game {
 namespace {
 
-// The player controller of the scene (the first live one), or null.
-PlayerController* FindPlayerController() {
-    engine::Engine& engine = engine::Engine::Get();
-    for (const auto& object : engine.objects()) {
-        engine::GameObject* go = object.get();
-        if (!go->alive() || go->destroyPending() || !go->activeInHierarchy() || engine.AwakeHeld(go)) continue;
-        if (auto* controller = go->GetComponent<PlayerController>()) return controller;
-    }
-    return nullptr;
-}
-
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
@@ -139,7 +128,7 @@ void DEBUG_PANEL::ApplySpeeds() {
     s.mSpeed = ParseSpeed("角色拖拽速度", text(角色拖拽速度));
     s.mSpeed_Min = ParseSpeed("角色拖拽范围", text(角色拖拽范围));
     s.mSpeed_Max = ParseSpeed("角色拖拽延迟", text(角色拖拽延迟));
-    PlayerController* controller = FindPlayerController();
+    PlayerController* controller = engine::Engine::Get().FindLive<PlayerController>();
     if (!controller) throw std::runtime_error("no player controller in the scene to give the speeds to");
     controller->playerSpeed = &s;
 }

@@ -26,16 +26,6 @@ OptionWidget WidgetFor(const SROptions::OptionInfo& info) {
     return OptionWidget::Field;
 }
 
-PlayerController* FindPlayerController() {
-    engine::Engine& engine = engine::Engine::Get();
-    for (const auto& object : engine.objects()) {
-        engine::GameObject* go = object.get();
-        if (!go->alive() || go->destroyPending() || !go->activeInHierarchy() || engine.AwakeHeld(go)) continue;
-        if (auto* controller = go->GetComponent<PlayerController>()) return controller;
-    }
-    return nullptr;
-}
-
 // Every character the sheet shows, so the overlay's font holds them.
 std::string SheetText() {
     std::string text = "选项实时帧毫秒绘制调用三角形对象组件日志默认错误警告移动状态分数";
@@ -101,7 +91,7 @@ DebugConsole::DebugConsole() : sheet_(BuildOptionSheet(SROptions::Describe())) {
     Watch("移动状态", [player = engine::Ref<PlayerController>(), wait = 0]() mutable -> std::string {
         if (!player && --wait <= 0) {
             wait = 30;
-            player = FindPlayerController();
+            player = engine::Engine::Get().FindLive<PlayerController>();
         }
         return player ? std::string(PlayerMoveStateName(player->playerMoveState)) : std::string();
     });

@@ -13,6 +13,10 @@
 //
 // Every model a level names must exist, and the frame must carry every group: a missing one
 // stops the build with a LevelBuildError naming the resource; what was built stays in the scene.
+//
+// One table of steps, in build order, drives both directions: Read builds each step from its
+// part of the record, Capture reads each step back into that part, and Steps describes them.
+// A step added to the table is built and captured alike.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -92,21 +96,20 @@ public:
     // The terminal point of the built level (on the end object's child "end").
     TerminalPointBase* terminalPoint() const;
 
+    // One step of the build, as Read and Capture both run it.
+    struct Step {
+        std::string group;   // the frame's child it fills; empty for the frame itself
+        std::string folder;  // the folder its models come from; empty when it copies none
+        std::string model;   // the model: a name, "<key>" when a record field names it, choices joined by " | "
+        std::string script;  // what the model must carry; empty for nothing
+        std::string record;  // the level record's key that it builds from and captures into
+    };
+    // Every step in build order.
+    static std::vector<Step> Steps();
+
 private:
     static LevelBuildError Missing(ResourcesType type, const std::string& name);
     engine::Transform& Group(const char* name) const;
-    // The steps of Read that are more than "a copy per record, placed".
-    void BuildFrame();
-    void BuildRoads(const GameSceneData& data);
-    void BuildEnd(const GameSceneData& data, const std::string& fileName);
-    void BuildTakeOffs(const GameSceneData& data);
-    void BuildTurns(const GameSceneData& data);
-    void BuildMoveClouds(const GameSceneData& data);
-    void BuildPools(const GameSceneData& data);
-    void BuildFigures(const GameSceneData& data);
-    // A copy of `model` per record whose script `C` the record configures; it places itself.
-    template <class C, class Record, class Apply>
-    void Configure(const std::vector<Record>& records, engine::Transform& group, const char* model, Apply apply);
     engine::GameObject* PlaceWing(const WingData& data, int wingID, engine::Transform& parent, bool endWing);
 
     std::string fileName_;

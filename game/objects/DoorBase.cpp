@@ -15,6 +15,7 @@
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/VibrateClassScript.h"
 #include "game/level/GameSceneDataManager.h"
+#include "game/level/LevelPiece.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void DoorBase::SetDoorBaseData(const DoorBaseData& data) {
     data.doorTransformData.GetTransfor(*entityDoor);
     for (const auto& reward : data.rewardsDatas) {
         engine::GameObject* copy = GameSceneDataManager::InstantiateObject(ResourcesType::ElseFolder, reward.name);
+        copy->AddComponent<LevelPiece>()->model = reward.name;  // what a capture names it by
         getRewards.emplace_back(&copy->transform());
         reward.transformData.GetTransfor(copy->transform());
     }
@@ -92,7 +94,12 @@ DoorBaseData DoorBase::GetDoorBaseData() {
     for (auto& reward : getRewards) {
         if (!reward) continue;
         DoorRewardsData entry;
-        entry.name = lust ? "nv" : RewardName(*reward);
+        // A reward knows the model it was built from. The mesh's name is only a guess: the
+        // lust door's woman shows no mesh named after her, and she stands at either door.
+        if (const auto* piece = reward->gameObject().GetComponent<LevelPiece>())
+            entry.name = piece->model;
+        else
+            entry.name = lust ? "nv" : RewardName(*reward);
         entry.transformData.SetTransfor(*reward);
         data.rewardsDatas.push_back(std::move(entry));
     }

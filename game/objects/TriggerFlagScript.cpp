@@ -3,13 +3,10 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/objects/IsRunner.h"
 #include "game/services/MediationAdManager.h"
 
 namespace game {
-
-namespace {
-bool IsRunner(const engine::Collider& other) { return other.gameObject().tag() == "Player"; }
-}  // namespace
 
 TriggerFlagScript::AskInterstitial TriggerFlagScript::showInterstitial = &MediationAdManager::ShowInterstitial;
 

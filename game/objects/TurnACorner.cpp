@@ -4,12 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/frame/MsgManager.h"
+#include "game/objects/IsRunner.h"
 
 namespace game {
-
-namespace {
-bool IsRunner(const engine::Collider& other) { return other.gameObject().tag() == "Player"; }
-}  // namespace
 
 TurnTriggerData TurnACorner::GetData() const {
     TurnTriggerData data;

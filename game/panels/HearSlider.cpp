@@ -88,15 +88,7 @@ void HearSlider::OnDisable() {
 
 void HearSlider::FindPlayer() {
     if (player) return;
-    engine::Engine& engine = engine::Engine::Get();
-    for (const auto& object : engine.objects()) {
-        engine::GameObject* go = object.get();
-        if (!go->alive() || go->destroyPending() || !go->activeInHierarchy() || engine.AwakeHeld(go)) continue;
-        if (go->GetComponent<PlayerController>()) {
-            player = &go->transform();
-            return;
-        }
-    }
+    if (auto* controller = engine::Engine::Get().FindLive<PlayerController>()) player = &controller->transform();
 }
 
 void HearSlider::SetData(int value, std::string_view colorNum, std::string_view textStr) {

@@ -1,21 +1,9 @@
 #include "game/services/Inter_First_Show.h"
 
-#include <charconv>
-
 #include "engine/prefs/Prefs.h"
+#include "game/services/RemoteConfig.h"
 
 namespace game {
-
-namespace {
-
-// A number as the remote configuration writes it: 30, not 30.0.
-std::string Number(float value) {
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;  // shortest text that reads back
-    return std::string(buffer, end);
-}
-
-}  // namespace
 
 Inter_First_Show Inter_First_Show::_this;
 
@@ -23,6 +11,6 @@ bool Inter_First_Show::isShowAD() const { return engine::PlayerPrefs::GetInt(kPr
 
 void Inter_First_Show::setIsShowAD(bool value) { engine::PlayerPrefs::SetInt(kPrefKey, value ? 1 : 0); }
 
-std::string Inter_First_Show::ToJson() const { return "{\"InterFirstShow\":" + Number(InterFirstShow) + "}"; }
+std::string Inter_First_Show::ToJson() const { return "{\"InterFirstShow\":" + RemoteConfigNumber(InterFirstShow) + "}"; }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/objects/TerminalPoint.h"
 #include "game/player/GameDataModel.h"
 #include "support/EngineFixture.h"
+#include "support/Expect.h"
 
 using game::GameSceneData;
 using game::GameSceneDataManager;
@@ -66,6 +68,10 @@ TEST_F(LevelContentTest, EveryLevelBuildsWithEveryObjectInItsGroup) {
         EXPECT_TRUE(log_->Errors().empty());
         EXPECT_FALSE(log_->Contains("no picture"));
         const engine::Transform& frame = *manager.sdBase;
+        for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps()) {
+            if (step.group.empty()) continue;
+            EXPECT_NE(frame.Find(step.group), nullptr) << "frame group " << step.group;
+        }
         EXPECT_EQ(Built(frame, "Roads"), data->roadDatas.size());
         EXPECT_EQ(Built(frame, "Door"), data->doorBaseDatas.size());
         EXPECT_EQ(Built(frame, "DevilRole"), data->devilRoleDatas.size());
@@ -80,6 +86,17 @@ TEST_F(LevelContentTest, EveryLevelBuildsWithEveryObjectInItsGroup) {
         EXPECT_GT(manager.wings.size(), data->wingDatas.size());
         // The game-over volume sits under the road.
         EXPECT_LT(frame.Find("GameOverTrigger")->position().y, -1.0f);
+    }
+}
+
+// What the authoring tool saves from a freshly built level is the level as shipped: every
+// record the loader builds is read back from the scene, none lost, none changed.
+TEST_F(LevelContentTest, EveryLevelCapturedAfterItsBuildIsItsFile) {
+    for (const std::string& level : Levels()) {
+        SCOPED_TRACE(level);
+        GameSceneDataManager manager;
+        ASSERT_NO_THROW(manager.Read(level, 0));
+        testing_support::ExpectJsonNear(manager.Capture().ToJson(), manager.gsData->ToJson());
     }
 }
 
@@ -100,7 +117,16 @@ TEST_F(LevelContentTest, EveryNameALevelUsesExists) {
                 EXPECT_NE(eng().resources().sprites.Find("Sprite/" + d.spriteName), nullptr) << d.spriteName;
         }
     }
-    for (const char* fx : {"FX/MoveCloudFX", "FX/MoveCloudFX 1"}) EXPECT_TRUE(Has(fx)) << fx;
+    // The models the loader names itself, whichever level it builds.
+    for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps()) {
+        std::stringstream choices(step.model);
+        for (std::string model; std::getline(choices, model, '|');) {
+            model.erase(0, model.find_first_not_of(' '));
+            model.erase(model.find_last_not_of(' ') + 1);
+            if (model.empty() || model.find('<') != std::string::npos) continue;  // named by the level or the skin
+            EXPECT_TRUE(Has(step.folder + "/" + model)) << step.folder << "/" << model;
+        }
+    }
 }
 
 TEST_F(LevelContentTest, DoorPairsOfferOneGoodAndOneBadDeed) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -260,6 +261,44 @@ TEST(ReplayRun, ADamagedRecordingIsNamedWithItsLineAndReplayedAsFarAsItGoes) {
     GameRun mixed = RunGame("--replay '" + recording.string() + "' --tap 0.5,0.5@1", dir);
     EXPECT_EQ(mixed.exitCode, 2);
     EXPECT_NE(mixed.output.find("--replay plays the recorded input"), std::string::npos) << mixed.output;
+}
+
+// A window stopped for longer than a second (dragged, paused in a debugger, a loaded machine)
+// gives the game at most a second of it: the recording holds the frame time the game ran, and
+// replays, rather than a frame time the replay refuses.
+TEST(ReplayRun, AWindowStalledForSecondsStillRecordsAReplayableRun) {
+    auto dir = TempDir("record-stalled");
+    const fs::path recording = dir / "stalled.jsonl";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string data = (dir / "stalled-data").string(), file = recording.string();
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::freopen("/dev/null", "w", stdout);
+        ::freopen("/dev/null", "w", stderr);
+        ::execl(DESTINY_BINARY, DESTINY_BINARY, "--level", "1", "--seconds", "4", "--data-dir", data.c_str(), "--record",
+                file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(child, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    ::kill(child, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the windowed run did not end by itself";
+    if (WEXITSTATUS(status) == 1 && !fs::exists(recording)) GTEST_SKIP() << "no window on this machine";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    double longest = 0;
+    for (const std::string& line : Lines(ReadText(recording))) {
+        auto j = nlohmann::json::parse(line);
+        if (j.contains("dt")) longest = std::max(longest, j["dt"].get<double>());
+    }
+    EXPECT_LE(longest, 1.0);
+    EXPECT_GT(longest, 0.5) << "the stall did not reach the recording: the test proves nothing";
+    GameRun replayed = RunGame("--replay '" + recording.string() + "'", dir);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
 }
 
 // Each line is on disk as soon as its frame is: a run killed mid-play leaves a recording that

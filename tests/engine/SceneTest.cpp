@@ -244,6 +244,7 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_FLOAT_EQ(progress[5], 0.9f);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(GameObject::Find("part"), nullptr) << "a held scene's objects are not live yet";
+    EXPECT_EQ(eng().FindLive<Marker>(), nullptr) << "nor found by a component search";
     op->allowSceneActivation = true;
     Frames(1);
     EXPECT_TRUE(op->isDone());
@@ -251,6 +252,17 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(completions, 1);
     ASSERT_NE(GameObject::Find("part"), nullptr);
     EXPECT_TRUE(GameObject::Find("part")->GetComponent<Marker>()->awoken);
+    EXPECT_EQ(eng().FindLive<Marker>(), GameObject::Find("part")->GetComponent<Marker>());
+}
+
+TEST_F(SceneTest, AComponentSearchPassesOverInactiveAndDestroyedObjects) {
+    GameObject::Create("off")->AddComponent<Marker>()->gameObject().SetActive(false);
+    GameObject* doomed = GameObject::Create("doomed");
+    doomed->AddComponent<Marker>();
+    eng().Destroy(doomed);
+    EXPECT_EQ(eng().FindLive<Marker>(), nullptr) << "inactive, and destroyed at the end of the frame";
+    auto* live = GameObject::Create("live")->AddComponent<Marker>();
+    EXPECT_EQ(eng().FindLive<Marker>(), live);
 }
 
 TEST_F(SceneTest, PreferencesReachTheDiskAtEverySceneChangeAndAtQuit) {

@@ -31,6 +31,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerModel.h"
 #include "support/EngineFixture.h"
+#include "support/RunnerFixture.h"
 
 namespace {
 
@@ -112,29 +113,8 @@ protected:
 
     // The player object as the level scene sets it up, at the start of the road.
     PlayerController& Runner() {
-        auto* player = GameObject::Create("Player");
-        player->SetTag("Player");
-        player->transform().SetPosition({0, 0.1f, 0});
-        auto* motion = player->AddComponent<engine::CharacterMotion>();
-        motion->SetRadius(0.6f);
-        motion->SetHeight(2.6f);
-        motion->SetCenter({0, 1.3f, 0});
-        auto* c = player->AddComponent<PlayerController>();
-        c->movement = motion;
-        c->CM_Vcam1_Follow = &GameObject::Create("CM_Vcam1_Follow")->transform();
-        c->cameraFollowPoint = &GameObject::Create("CameraFollowPoint")->transform();
-        c->roadOrigin = &GameObject::Create("RoadOrigin")->transform();
-        c->mistTransform = &GameObject::Create("Mist")->transform();
-        c->lightT = &GameObject::Create("Light Rig")->transform();
-        for (auto* cam : {&c->CM_Vcam1, &c->CM_Vcam2, &c->CM_Vcam3, &c->CM_Vcam4}) *cam = GameObject::Create("CM_Vcam");
-        c->CM_Vcam2->SetActive(false);
-        c->CM_Vcam4->SetActive(false);
-        c->groundLayerMask = engine::Physics::DefaultRaycastLayers;
-        for (auto* spawner : {&c->damageT, &c->damageE}) *spawner = GameObject::Create("Numbers")->AddComponent<game::DamageNumberSpawner>();
-        for (auto* fx : {&c->angelFX, &c->devilFX, &c->angelFX_Up, &c->devilFX_Up})
-            *fx = GameObject::Create("FX", &player->transform())->AddComponent<engine::ParticleEffect>();
-        runner_ = c;
-        return *c;
+        runner_ = &testing_support::MakeRunner();
+        return *runner_;
     }
     // Wakes the runner, sets the fraction and starts the run with a tap on the road.
     void StartRun(int fraction) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "content/Content.h"
@@ -49,8 +50,17 @@ namespace {
 
 constexpr const char* kLevel = "Scene Data Move1";  // the first level file of a new player
 
-const char* const kGroups[] = {"Roads", "Floor", "JumpTrigger", "TurnTrigger", "Flag", "MoveCloud", "UpCloud", "Pool",
-                               "PoolTrigger", "Door", "Bridge", "DevilRole", "ArcadeGame", "GiftBox", "Wings"};
+constexpr const char* kGameOverVolume = "GameOverTrigger";
+
+// The frame's groups: every group a build step fills, less the game-over volume and any left
+// out on purpose.
+GameObject* Frame(const std::string& without = "") {
+    auto* frame = GameObject::Create("SceneDataBase");
+    for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps())
+        if (!step.group.empty() && step.group != kGameOverVolume && step.group != without)
+            GameObject::Create(step.group, &frame->transform());
+    return frame;
+}
 
 TransformData At(float x, float y, float z, float yaw = 0, Vec3 scale = {1, 1, 1}) {
     TransformData t;
@@ -60,29 +70,7 @@ TransformData At(float x, float y, float z, float yaw = 0, Vec3 scale = {1, 1, 1
     return t;
 }
 
-// Records compared through their JSON, floats within a small tolerance (placements pass
-// through world matrices).
-void ExpectJsonNear(const game::OrderedJson& a, const game::OrderedJson& b, const std::string& at = "") {
-    if (a.is_number_float() || b.is_number_float()) {
-        ASSERT_TRUE(a.is_number() && b.is_number()) << at;
-        EXPECT_NEAR(a.get<double>(), b.get<double>(), 1e-4) << at;
-        return;
-    }
-    ASSERT_EQ(a.type(), b.type()) << at << ": " << a.dump() << " vs " << b.dump();
-    if (a.is_object()) {
-        ASSERT_EQ(a.size(), b.size()) << at;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            ASSERT_TRUE(b.contains(it.key())) << at << "." << it.key();
-            ExpectJsonNear(it.value(), b[it.key()], at + "." + it.key());
-        }
-    } else if (a.is_array()) {
-        ASSERT_EQ(a.size(), b.size()) << at;
-        for (size_t i = 0; i < a.size(); ++i) ExpectJsonNear(a[i], b[i], at + "[" + std::to_string(i) + "]");
-    } else {
-        EXPECT_EQ(a, b) << at;
-    }
-}
-
+using testing_support::ExpectJsonNear;
 using testing_support::ExpectNear;
 
 // A panel that records when it is shown and hidden.
@@ -128,11 +116,16 @@ protected:
         return box;
     }
 
+    // A model of every kind a level names, each as small as its step needs.
     void RegisterModels() {
+        RegisterFrameAndRoadModels();
+        RegisterTriggerCloudAndPoolModels();
+        RegisterObjectModels();
+    }
+    void RegisterFrameAndRoadModels() {
         Model("ElseFolder/SceneDataBase", [] {
-            auto* frame = GameObject::Create("SceneDataBase");
-            for (const char* group : kGroups) Child(frame, group);
-            Volume(Child(frame, "GameOverTrigger"));
+            auto* frame = Frame();
+            Volume(Child(frame, kGameOverVolume));
             return frame;
         });
         Model("ElseFolder/End Game Object", [] {
@@ -150,6 +143,8 @@ protected:
         eng().resources().materials.Register("Materials/Gold", std::make_shared<Material>("Gold"));
         eng().resources().sprites.Register("Sprite/Apple", Sprite::Create("apple picture", 2, 2));
         Model("Floors/FloorA", [] { return GameObject::Create("FloorA"); });
+    }
+    void RegisterTriggerCloudAndPoolModels() {
         Model("ElseFolder/JumpTrigger", [] {
             auto* go = GameObject::Create("JumpTrigger");
             go->AddComponent<game::TakeOff>();
@@ -194,6 +189,8 @@ protected:
                 Volume(go);
                 return go;
             });
+    }
+    void RegisterObjectModels() {
         Model("ElseFolder/Door", [] {
             auto* go = GameObject::Create("Door");
             auto* pair = go->AddComponent<game::DoorBase>();
@@ -508,6 +505,13 @@ TEST_F(LoaderTest, CaptureAfterApplyGivesBackTheRecordAndSavesIt) {
     level.doorBaseDatas[0].doorDatas[0].titleText = "在公园吸烟";
     Build(level);
 
+    // The premise: one of everything, so that no step goes uncaptured unnoticed.
+    GameSceneData::Fields(level, [](const char* key, const auto& part) {
+        if constexpr (requires { part.empty(); }) {
+            EXPECT_FALSE(part.empty()) << key;
+        }
+    });
+
     const GameSceneData captured = manager_.Capture();
     ExpectJsonNear(captured.ToJson(), level.ToJson());
 
@@ -544,6 +548,19 @@ TEST_F(LoaderTest, CaptureSeesWhatChangedAndWhatWentAway) {
     ExpectNear(captured.bridgeDatas.at(0).position.GetVector3(), {7, 0, 7});
     EXPECT_TRUE(captured.doorBaseDatas.empty());
     EXPECT_EQ(captured.columns, FullLevel().columns);  // kept though never built
+}
+
+// Read and Capture walk one table of steps. Every part of the level record belongs to exactly
+// one step, so a part built outside the table (and so never captured) or left out of it fails
+// here.
+TEST_F(LoaderTest, EveryPartOfTheLevelRecordHasExactlyOneStep) {
+    std::map<std::string, int> steps;
+    for (const GameSceneDataManager::Step& step : GameSceneDataManager::Steps()) ++steps[step.record];
+    std::vector<std::string> keys;
+    const GameSceneData record;
+    GameSceneData::Fields(record, [&](const char* key, const auto&) { keys.push_back(key); });
+    for (const std::string& key : keys) EXPECT_EQ(steps[key], 1) << key;
+    EXPECT_EQ(steps.size(), keys.size());
 }
 
 // The level fails naming what is missing; the scene keeps running.
@@ -593,10 +610,8 @@ TEST_F(LoaderTest, AModelShortOfWhatTheLevelNeedsFailsClearly) {
         game::AllGameSceneData::SetData(kLevel, level);
         if (std::string(row.fragment).find("GiftBox") != std::string::npos)
             Model("ElseFolder/SceneDataBase", [] {
-                auto* frame = GameObject::Create("SceneDataBase");
-                for (const char* group : kGroups)
-                    if (std::string(group) != "GiftBox") Child(frame, group);
-                Child(frame, "GameOverTrigger");
+                auto* frame = Frame("GiftBox");
+                Child(frame, kGameOverVolume);
                 return frame;
             });
         game::ResourcesManager::RemoveObject();

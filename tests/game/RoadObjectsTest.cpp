@@ -169,16 +169,26 @@ TEST_F(DoorPairTest, ApplyShowsTwoDoorsTurnsSmokingBodiesAndRebuildsRewards) {
     EXPECT_EQ(firstReward->parent(), nullptr);
 }
 
-TEST_F(DoorPairTest, CaptureNamesRewardsByMeshOrAsNvForLust) {
-    struct Row { game::SituationalState first; const char* name; };
-    for (Row row : {Row{game::SituationalState::暴食, "Cake"}, Row{game::SituationalState::色欲, "nv"}}) {
+// A reward the pair built is captured as the model it was built from, whichever door is the
+// lust door (the record's second door is one). A reward placed by other means is named by its
+// mesh, or "nv" when the first door is the lust door.
+TEST_F(DoorPairTest, CaptureNamesRewardsByTheirModelOrElseByMeshOrAsNvForLust) {
+    using S = game::SituationalState;
+    struct Row { S first; bool builtByThePair; const char* name; };
+    for (Row row : {Row{S::暴食, true, "Cake"}, Row{S::色欲, true, "Cake"}, Row{S::暴食, false, "Slice"},
+                    Row{S::色欲, false, "nv"}}) {
         auto* pair = Pair();
         auto record = Record("a", "b");
         record.doorDatas[0].situationalState = row.first;
         pair->SetDoorBaseData(record);
+        if (!row.builtByThePair) {
+            auto* placed = GameObject::Create("Placed by hand");
+            placed->AddComponent<MeshRenderer>()->mesh = std::make_shared<Mesh>("Slice of cake");
+            pair->getRewards = {&placed->transform()};
+        }
         pair->doorScripts[1]->titleText->text = "edited";
         auto captured = pair->GetDoorBaseData();
-        EXPECT_EQ(captured.rewardsDatas.at(0).name, row.name);
+        EXPECT_EQ(captured.rewardsDatas.at(0).name, row.name) << static_cast<int>(row.first) << row.builtByThePair;
         EXPECT_EQ(captured.doorDatas[1].titleText, "edited");
     }
 }

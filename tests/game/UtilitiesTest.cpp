@@ -1,12 +1,14 @@
-// Checksums and folder tools.
+// Checksums, folder tools and the configuration records offered to tools.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "game/frame/ConfigTypeData.h"
 #include "game/frame/Crc16.h"
 #include "game/frame/ManagementTool.h"
+#include "game/level/GameSceneData.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +30,20 @@ TEST(Crc16Test, MatchesTheSerialLineChecksumWithItsBytesSwapped) {
         EXPECT_EQ(game::Crc16::_auchCRCLo[static_cast<size_t>(i)], lo[i]) << i;
     }
     EXPECT_NE(CrcOf("123456789"), CrcOf("123456780"));
+}
+
+// A tool offers record types by name; the record is also an ordinary configuration record
+// with an ID, seen through its base.
+TEST(ConfigTypeDataTest, NamesRecordTypesAndKeepsItsId) {
+    game::ConfigTypeData config;
+    EXPECT_TRUE(config.ConfigTypes().empty());
+    config.SetConfigTypes({{"level", typeid(game::GameSceneData)}, {"end wings", typeid(game::EndGameData)}});
+    game::ConfigDataBase& base = config;
+    base.SetID(7);
+    EXPECT_EQ(config.ID(), 7);
+    ASSERT_EQ(config.ConfigTypes().size(), 2u);
+    EXPECT_EQ(config.ConfigTypes().at("level"), std::type_index(typeid(game::GameSceneData)));
+    EXPECT_NE(config.ConfigTypes().at("end wings"), std::type_index(typeid(game::GameSceneData)));
 }
 
 class FolderToolsTest : public testing_support::EngineTest {

@@ -205,3 +205,32 @@ TEST_F(GameScreenshotTest, TheDevelopmentBuildHasTheDebugToolsAndANormalRunHasNo
     EXPECT_FALSE(dark(later.At(400, 290))) << "the key does nothing in a normal run";
     EXPECT_FALSE(dark(later.At(270, 700)));
 }
+
+// The GL context lost in the middle of a run (--lose-context: the desktop's way down the path a
+// browser's lost WebGL context takes): game time waits while there is no context, so the run
+// plays out as it would have, and the frames drawn on the new context look as they would have.
+TEST_F(GameScreenshotTest, ARunThroughALostContextPlaysAndLooksAsOneWithout) {
+    const std::string flags = "--level 0 --seconds 8 --size 360x640 --tap 0.5,0.75@3 --screenshot ";
+    GameRun plain = Destiny(flags + Path("plain.png") + "@5.5");
+    fs::remove_all(dir_ / "data");
+    GameRun lost = Destiny(flags + Path("lost.png") + "@5.5 --lose-context 5+0.5");
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    ASSERT_EQ(lost.exitCode, 0) << lost.output;
+    EXPECT_NE(lost.output.find("GL context is lost"), std::string::npos) << lost.output;
+    EXPECT_NE(lost.output.find("GL context is restored"), std::string::npos) << lost.output;
+    ASSERT_TRUE(plain.report.contains("run")) << plain.output;
+    EXPECT_GT(plain.report["run"]["distance"].get<double>(), 20) << "the run was under way";
+    EXPECT_EQ(lost.report["run"], plain.report["run"]);
+    EXPECT_EQ(lost.report["frames"], plain.report["frames"]);
+    EXPECT_EQ(lost.report["rendered_frames"], plain.report["rendered_frames"]) << "no game frame went by undrawn";
+    EXPECT_EQ(lost.report["errors"].get<int>(), 0) << lost.report["log_errors"].dump();
+    Picture a = Load("plain.png"), b = Load("lost.png");
+    ASSERT_EQ(a.width, 360);
+    ASSERT_EQ(b.width, 360);
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    int moved = 0;  // glyphs may pack in another order, moving a few filtered texels by a step
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+        moved += std::abs(a.rgb[i] - b.rgb[i]) > 2 || std::abs(a.rgb[i + 1] - b.rgb[i + 1]) > 2 ||
+                 std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 2;
+    EXPECT_LT(moved, 360 * 640 / 1000) << moved << " pixels differ";
+}

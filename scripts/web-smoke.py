@@ -437,55 +437,70 @@ def check_context_loss(page):
           f" before, {after['colours']} colours)")
 
 
-def play_level_to_its_end(page):
-    """The rest of the first level with touches: one finger held down steers for the lane the
-    game's player bot aims for; off the road's normal stretch the finger lifts. Ends when the
-    level's end panel is up; returns the game's state then."""
+def play_level_to_its_end(page, trace):
+    """Plays the level on the road with touches: one finger held down steers for the lane the
+    game's player bot aims for (it stays still where the bot would keep still). Ends when the
+    level's end panel is up; returns that level's entry of the report. Each look at the game
+    goes to `trace` (a slow page gives only a few a second: each move steers most of the way)."""
     deadline = time.time() + LEVEL_SECONDS
-    finger = None  # (x, y) while the finger is down
+    played = len(page.state().get("levels", []))
     home = (PHONE["width"] / 2, PHONE["height"] * 0.4)  # mid screen, clear of the panels' buttons
+    finger = None  # where the finger is while it is down
     while time.time() < deadline:
         page.console.poll()
         state = page.state()
-        if state.get("levels"):
+        run, steer = state.get("run") or {}, state.get("steer")
+        trace.write(f"{state.get('game_seconds', 0):8.2f} {run.get('state', '-'):8} fraction {run.get('fraction', '-')}"
+                    f" lateral {steer['lateral'] if steer else '-'} aim {steer['aim'] if steer else '-'}\n")
+        if len(state.get("levels", [])) > played:
             if finger:
                 page.driver.lift()
-            return state
-        steer = state.get("steer")
+            return state["levels"][-1]
         if not steer:
-            if finger:
+            # Off the road's normal stretch (a jump, a cloud, the end) the finger lets go once the
+            # runner waits; otherwise it keeps still.
+            if finger and run.get("state") == "等待":
                 page.driver.lift()
                 finger = None
             time.sleep(0.05)
             continue
-        error = steer["aim"] - steer["lateral"]
         if finger is None:
             page.driver.press(*home)
             finger = home
+        error = steer["aim"] - steer["lateral"]
         if abs(error) < 0.3:
             time.sleep(0.05)
             continue
-        # Most of the way in one move (a slow page takes a while over each); the next look
-        # corrects the rest.
-        x = finger[0] + max(-60, min(60, 0.8 * error / UNITS_PER_CSS_PIXEL))
-        if not 0.1 * PHONE["width"] < x < 0.9 * PHONE["width"]:  # the screen's edge: take the finger back
+        x = min(0.9 * PHONE["width"], max(0.1 * PHONE["width"], finger[0] + error / UNITS_PER_CSS_PIXEL))
+        if x == finger[0]:  # at the screen's edge: take the finger back to the middle
             page.driver.lift()
             finger = None
             continue
         page.driver.slide(x, finger[1], 0)
         finger = (x, finger[1])
-    fail(f"the first level did not end within {LEVEL_SECONDS} s; the run: {page.state().get('run')}")
+    fail(f"the level did not end within {LEVEL_SECONDS} s; the run: {page.state().get('run')}")
 
 
 def check_level_played_through(page):
-    """The level ends in a win with the bot's lane choices; its end panels are answered with
-    taps until the next level's screen opens."""
-    state = play_level_to_its_end(page)
-    level = state["levels"][0]
+    """The first level is played to its end with touches and ends in a win; its end panels are
+    answered with taps until the next scene loads. A runner that fell on a slow page's late
+    steering gets one more go through the game-over panel's restart button."""
+    with open(os.path.join(page.out, "web-level-trace.txt"), "w") as trace:
+        level = play_level_to_its_end(page, trace)
+        if level["result"] != "win" and level["destiny"] is None:
+            page.screenshot("web-level-fell.png")
+            print(f"web-smoke: the runner fell (fraction {level['fraction']}); the level once more")
+            restart = page.wait_state(10, "the game-over panel's restart button",
+                                      lambda s: page.button(s, "ResetSceneButton"))
+            page.driver.tap(*page.button(restart, "ResetSceneButton"))
+            page.wait_state(20, "the level's screen again", lambda s: page.button(s, "SetupButton"))
+            time.sleep(SETTLE_SECONDS)
+            page.driver.tap(PHONE["width"] // 2, PHONE["height"] // 2)
+            level = play_level_to_its_end(page, trace)
     time.sleep(1.0)
     page.screenshot("web-level-end.png")
     if level["result"] != "win":
-        fail(f"the first level played with touches ended '{level['result']}': {level}")
+        fail(f"the first level played with touches ended '{level['result']}' (web-level-trace.txt): {level}")
     print(f"web-smoke: level 1 played through with touches: {level['result']}, {level['destiny']},"
           f" fraction {level['fraction']}, {level['seconds']:.1f} s of play")
     deadline = time.time() + 60
@@ -493,7 +508,7 @@ def check_level_played_through(page):
     while time.time() < deadline:
         page.console.poll()
         state = page.state()
-        if state["levels"][0].get("next_scene"):
+        if state["levels"][-1].get("next_scene"):
             break
         for name in END_BUTTONS:
             at = page.button(state, name)
@@ -508,7 +523,7 @@ def check_level_played_through(page):
             time.sleep(0.2)
     else:
         fail("the level's end panels did not lead to the next scene within 60 s")
-    print(f"web-smoke: the reward taken; next scene '{state['levels'][0]['next_scene']}'")
+    print(f"web-smoke: the reward taken; next scene '{state['levels'][-1]['next_scene']}'")
 
 
 def check_reload_keeps_progress(page):

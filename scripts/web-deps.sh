@@ -50,7 +50,7 @@ no_mirror() {
 
 update_index() {
   echo "web: reading the Debian source index" >&2
-  apt-get "${apt_opts[@]}" -qq update >&2 && touch "$apt/.updated"
+  apt-get "${apt_opts[@]}" -qq --error-on=any update >&2 && touch "$apt/.updated"
 }
 
 download_source() {

@@ -10,12 +10,11 @@ touch phone at a phone's pixel ratio, and checks, in this order:
   - the game fills the tall phone screen (its canvas and its picture use the whole height, no
     bars) and keeps inside the safe areas of a notched screen;
   - a tap starts the run and the sound;
-  - a drag steers the runner;
-  - a lost WebGL context comes back mid-run with the run drawn again;
   - the level is played to its end with touches (the finger steers for the lane the game's
     player bot would aim for and presses the buttons it would), and its reward taken;
   - a reload keeps the level reached and the saves folder;
-  - the browser's back gesture is the game's back key.
+  - in the next level's run, a drag steers the runner, a lost WebGL context comes back with
+    the run drawn again, and the browser's back gesture is the game's back key.
 The game is read through the page's `_destiny_state()` (app/PageState.h). Screenshots and the
 console of the last page go to OUT_DIR for a look; the time from navigation to the first
 rendered frame is printed. Exits non-zero, saying why, on the first failure.
@@ -559,7 +558,6 @@ def check_reload_keeps_progress(page):
 
 def check_back_gesture(page):
     """The browser's back gesture is the game's back key: it opens the exit dialog."""
-    page.driver.tap(PHONE["width"] // 2, PHONE["height"] // 2)  # a gesture first: browsers need one
     page.driver.run_script("history.back();")
     page.console.wait_for(EXIT_DIALOG_LOG, 10)
     time.sleep(1.0)
@@ -604,10 +602,12 @@ def main():
         check_fills_tall_phone(page)
         check_safe_areas(page)
         check_tap_starts_run_and_sound(page)
-        check_drag_steers(page)
-        check_context_loss(page)
         check_level_played_through(page)
         check_reload_keeps_progress(page)
+        # The second level's run (the first one is played whole, from its start, above).
+        page.driver.tap(PHONE["width"] // 2, PHONE["height"] // 2)
+        check_drag_steers(page)
+        check_context_loss(page)
         check_back_gesture(page)
         with open(os.path.join(out, "web-console.txt"), "w") as f:
             f.writelines(f"{e.get('level')} {e.get('message')}\n" for e in console.entries)

@@ -39,7 +39,14 @@ struct PageLoop {
 
 void PageFrame(void* arg) {
     auto* loop = static_cast<PageLoop*>(arg);
-    if (loop->frame()) return;
+    if (loop->frame()) {
+        // The page times its start up to here (app/web/index.html): the browser shows this
+        // frame as soon as the callback returns.
+        static bool told = false;
+        if (!told) emscripten_run_script("if (Module.onFirstFrame) Module.onFirstFrame();");
+        told = true;
+        return;
+    }
     emscripten_cancel_main_loop();
     emscripten_force_exit(loop->finish());
 }

@@ -25,6 +25,10 @@ void FlagSteadyAllocations(const char* benchmark, double perFrame) {
     std::fprintf(stderr, "destiny_bench: %s: a steady frame allocates (%.2f heap allocations per frame)\n", benchmark,
                  perFrame);
 }
+void FlagNoSteadyFrames(const char* benchmark) {
+    steadyAllocated = true;
+    std::fprintf(stderr, "destiny_bench: %s: no frame was steady, so its allocation check covered nothing\n", benchmark);
+}
 bool SteadyFramesAllocated() { return steadyAllocated; }
 
 namespace {

@@ -9,5 +9,8 @@ void RegisterLevelBenchmarks();
 // A benchmark of a steady frame reports what it allocated per frame; anything but 0 is printed
 // and makes the binary exit with 1 once every benchmark has run.
 void FlagSteadyAllocations(const char* benchmark, double perFrame);
+// A benchmark whose run was long enough to hold steady frames but saw none fails the same way:
+// its allocation check would otherwise pass on nothing.
+void FlagNoSteadyFrames(const char* benchmark);
 bool SteadyFramesAllocated();
 }  // namespace bench

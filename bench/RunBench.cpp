@@ -80,7 +80,7 @@ private:
 void BM_RunFrame(benchmark::State& state) {
     constexpr int kFramesPerRun = 240;  // four seconds of running, up to the first door
     auto level = std::make_unique<RunningLevel>(0);
-    constexpr int kQuiet = 90;  // frames after a meeting before a frame counts as steady (its tweens are over)
+    constexpr int kQuiet = 60;  // frames after a meeting before a frame counts as steady (its tweens are over)
     int frames = 0, sinceMeeting = 0;
     std::size_t steadyAllocations = 0;
     std::int64_t steadyFrames = 0;
@@ -113,6 +113,8 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
     if (steadyFrames > 0)
         bench::FlagSteadyAllocations("BM_RunFrame", static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames));
+    else if (state.iterations() >= kFramesPerRun)
+        bench::FlagNoSteadyFrames("BM_RunFrame");
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Two builds measured in one run, alternately, on the same machine: a headless start to the
-first frame (the report's wall_seconds of `destiny --headless --frames 1`), a steady level frame
-(BM_LevelFrame) and a level build at the shipped and the tenfold size (BM_LevelBuild). Each
-figure is a median; the last column is old over new.
+"""Two builds or more measured in one run, alternately, on the same machine: a headless start to
+the first frame (the report's wall_seconds of `destiny --headless --frames 1`), a steady level
+frame (BM_LevelFrame) and a level build at the shipped and the tenfold size (BM_LevelBuild).
+Each figure is a median; the last columns are the first (old) build over each later one.
 
-    bench/side_by_side.py OLD_BUILD_DIR NEW_BUILD_DIR [--starts 21]
+    bench/side_by_side.py OLD_BUILD_DIR NEW_BUILD_DIR [NEWER_BUILD_DIR ...] [--starts 21]
 
-A build dir holds `destiny` and `bench/destiny_bench` (Release). A benchmark missing from the
-old binary is shown as such.
+A build dir holds `destiny` and `bench/destiny_bench` (Release). A benchmark missing from a
+binary is shown as such.
 """
 import argparse
 import json
@@ -43,39 +43,41 @@ def bench(build, pattern):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("old", type=pathlib.Path)
-    ap.add_argument("new", type=pathlib.Path)
+    ap.add_argument("builds", type=pathlib.Path, nargs="+", help="the old build first, then the newer ones")
     ap.add_argument("--starts", type=int, default=21)
     args = ap.parse_args()
+    builds = args.builds
+    if len(builds) < 2:
+        ap.error("give the old build and at least one newer build")
 
-    rows = []
+    rows = []  # (measure, [one figure per build, or None], unit)
     with tempfile.TemporaryDirectory() as tmp:
-        starts = {"old": [], "new": []}
-        for i in range(args.starts):  # alternately, so a change in the machine's load hits both
-            for side in ("old", "new"):
-                starts[side].append(start_ms(getattr(args, side), f"{tmp}/{side}", f"{tmp}/r.json"))
-        rows.append(("headless start to first frame", statistics.median(starts["old"]),
-                     statistics.median(starts["new"]), "ms"))
+        starts = [[] for _ in builds]
+        for i in range(args.starts):  # alternately, so a change in the machine's load hits every build
+            for k, build in enumerate(builds):
+                starts[k].append(start_ms(build, f"{tmp}/{k}", f"{tmp}/r.json"))
+        rows.append(("headless start to first frame", [statistics.median(s) for s in starts], "ms"))
 
     pattern = f"BM_LevelFrame|BM_LevelBuild/{LEVEL}"
-    old, new = bench(args.old, pattern), bench(args.new, pattern)
-    for name in sorted(new):
-        o = old.get(name)
-        rows.append((name, o[0] if o else None, new[name][0], "ms"))
+    results = [bench(build, pattern) for build in builds]
+    for name in sorted(results[-1]):
+        rows.append((name, [r[name][0] if name in r else None for r in results], "ms"))
     big = f"BM_LevelBuild/{LEVEL} x10"
-    for side, res in (("old", old), ("new", new)):
-        if big in res and "x_original" in res[big][1]:
-            rows.append((f"{big}: times the shipped level ({side})", None, res[big][1]["x_original"], "x"))
+    times = [r[big][1].get("x_original") if big in r else None for r in results]
+    rows.append((f"{big}: times the shipped level", times, "x"))
 
-    print(f"| measure | old ({args.old}) | new ({args.new}) | old / new |")
-    print("|---|---|---|---|")
-    for name, o, n, unit in rows:
+    fmt = lambda v: "missing" if v is None else (f"{v * 1000:.2f} us" if v < 0.1 else f"{v:.2f} ms")
+    print("| measure | " + " | ".join(f"{'old' if k == 0 else 'new'} ({b})" for k, b in enumerate(builds)) + " | " +
+          " | ".join(f"old / {b}" for b in builds[1:]) + " |")
+    print("|---" * (2 * len(builds)) + "|")
+    for name, figures, unit in rows:
         if unit == "x":
-            print(f"| {name} | | {n:.2f}x | |")
+            cells = ["" if v is None else f"{v:.2f}x" for v in figures]
+            print(f"| {name} | " + " | ".join(cells) + " |" + " |" * (len(builds) - 1))
             continue
-        fmt = lambda v: "missing" if v is None else (f"{v * 1000:.2f} us" if v < 0.1 else f"{v:.2f} ms")
-        ratio = "" if o is None else f"{o / n:.2f}x"
-        print(f"| {name} | {fmt(o)} | {fmt(n)} | {ratio} |")
+        old = figures[0]
+        ratios = ["" if old is None or v is None else f"{old / v:.2f}x" for v in figures[1:]]
+        print(f"| {name} | " + " | ".join(fmt(v) for v in figures) + " | " + " | ".join(ratios) + " |")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,10 @@
 # The web page: `destiny` linked as index.html + index.js + index.wasm + index.data in
 # ${CMAKE_BINARY_DIR}/site, a folder any static host can serve as it is.
-set(DESTINY_WEB_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "The CJK font packed into the page")
+include(${CMAKE_SOURCE_DIR}/cmake/GameFont.cmake)
+destiny_add_game_font()
+# The page packs the font cut down to the game's characters, and the game reads it there.
+set(web_font_path /fonts/game-font.ttf)
+target_compile_definitions(engine PUBLIC DESTINY_FONT_PATH="${web_font_path}")
 set(DESTINY_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set(web_shell "${CMAKE_SOURCE_DIR}/app/web/index.html")
 
@@ -20,10 +24,10 @@ target_link_options(destiny PRIVATE
   -sENVIRONMENT=web
   -sMINIFY_HTML=0                  # emscripten 3.1.6 calls its HTML minifier wrongly; the page is small
   "--shell-file=${web_shell}"
-  # The game's resources where DESTINY_RESOURCES_DIR says, and the font where the desktop
-  # finds it, so the same paths serve both builds.
+  # The game's resources where DESTINY_RESOURCES_DIR says, the font where DESTINY_FONT_PATH does.
   "--preload-file=${CMAKE_SOURCE_DIR}/content/Resources@/resources"
-  "--preload-file=${DESTINY_WEB_FONT}@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
+  "--preload-file=${DESTINY_GAME_FONT}@${web_font_path}")
+add_dependencies(destiny game_font)
 # The data file is packed at link time: relink when the shell page, a resource or the font changes.
 file(GLOB_RECURSE web_resources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/Resources/*")
-set_property(TARGET destiny APPEND PROPERTY LINK_DEPENDS "${web_shell};${DESTINY_WEB_FONT};${web_resources}")
+set_property(TARGET destiny APPEND PROPERTY LINK_DEPENDS "${web_shell};${DESTINY_GAME_FONT};${web_resources}")

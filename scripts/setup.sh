@@ -10,6 +10,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libbullet-dev
   libstb-dev fonts-wqy-microhei libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  fonttools
 )
 [ $# -gt 0 ] && packages=("$@")
 

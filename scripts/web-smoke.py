@@ -17,7 +17,9 @@ touch phone at a phone's pixel ratio, and checks, in this order:
     the run drawn again, and the browser's back gesture is the game's back key.
 The game is read through the page's `_destiny_state()` (app/PageState.h). Screenshots and the
 console of the last page go to OUT_DIR for a look; the time from navigation to the first
-rendered frame is printed. Exits non-zero, saying why, on the first failure.
+rendered frame is printed. It also holds the page to its budgets (the download at most 8 MB
+gzip, the first frame within 2 s of the page load) and, over a throttled server, checks that the
+loading bar moves. Exits non-zero, saying why, on the first failure.
 """
 import base64
 import functools
@@ -38,6 +40,9 @@ RUN_START_LOG = "--OnLevelStart 1"     # ... and this when a tap starts the firs
 EXIT_DIALOG_LOG = "exit_game"          # ... and this when the back key asks to leave the game
 FIRST_FRAME_LOG = "rendering with"     # logged once the WebGL context is up
 SETTLE_SECONDS = 3.0                   # the level screen's panels finish sliding in by then
+FIRST_FRAME_BUDGET_MS = 2000           # the first frame drawn this soon after the page load began
+DOWNLOAD_BUDGET_MB = 8                 # the page's files, gzip-compressed as a host sends them
+THROTTLED_BYTES_PER_SECOND = 4_000_000  # slow enough for the loading bar to be seen moving
 LEVEL_SECONDS = 120                    # the first level takes 40 s of play; a slow frame rate more
 # Sideways road units one CSS pixel of finger movement steers the runner (0.0125 a game pixel).
 UNITS_PER_CSS_PIXEL = 0.0125 * PHONE["pixelRatio"]
@@ -148,8 +153,24 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
+class ThrottledHandler(QuietHandler):
+    """Sends the page's two big downloads at THROTTLED_BYTES_PER_SECOND, as a slow network would."""
+
+    def copyfile(self, source, outputfile):
+        if not self.path.split("?")[0].endswith((".wasm", ".data")):
+            return super().copyfile(source, outputfile)
+        chunk = 64 * 1024
+        while True:
+            data = source.read(chunk)
+            if not data:
+                return
+            outputfile.write(data)
+            outputfile.flush()
+            time.sleep(len(data) / THROTTLED_BYTES_PER_SECOND)
+
+
+def serve(folder, handler_class=QuietHandler):
+    handler = functools.partial(handler_class, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -288,6 +309,156 @@ def grid_distance(a, b):
 
 
 # ---- the checks, in the order main() runs them ----------------------------------------------
+
+def check_download_size(site):
+    """The page fits its download budget; prints the sizes."""
+    size_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web-size.py")
+    result = subprocess.run([sys.executable, size_script, site, "--limit-mb", str(DOWNLOAD_BUDGET_MB)],
+                            capture_output=True, text=True)
+    print("web-smoke: " + result.stdout.strip().splitlines()[-1].removeprefix("web: "))
+    if result.returncode != 0:
+        fail(result.stderr.strip() or result.stdout.strip())
+
+
+def wait_value(driver, script, seconds):
+    """What `script` returns once it is not null, polled for up to `seconds`; None after that."""
+    deadline = time.time() + seconds
+    while True:
+        value = driver.run_script(script)
+        if value is not None or time.time() > deadline:
+            return value
+        time.sleep(0.1)
+
+
+def check_first_frame(driver):
+    """The game's first frame came within the budget of the page load's start (the page records it)."""
+    first_ms = wait_value(driver, "return download.firstFrameMs;", 10)
+    if first_ms is None:
+        fail("the page recorded no first frame")
+    ready_ms = driver.run_script("return download.readyMs;")
+    print(f"web-smoke: first frame drawn {first_ms} ms after the page load began"
+          f" (budget {FIRST_FRAME_BUDGET_MS} ms; the code and data were in at {ready_ms} ms)")
+    if first_ms > FIRST_FRAME_BUDGET_MS:
+        fail(f"the first frame came {first_ms} ms after the page load began, over {FIRST_FRAME_BUDGET_MS} ms")
+
+
+def check_loading_bar(driver, console, site, out):
+    """Over a slow connection the loading bar is on screen and moves with the download, then the
+    game starts. A server of its own (another origin, so the saves of the main run stay apart)."""
+    server = serve(site, ThrottledHandler)
+    try:
+        driver.call("POST", "/url", {"url": f"http://127.0.0.1:{server.server_port}/"})
+        bar = ("var l = document.getElementById('loading');"
+               "return [getComputedStyle(l).display !== 'none', download.fraction];")
+        seen = []  # the bar's fractions the test saw on screen, short of full
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            visible, fraction = driver.run_script(bar)
+            if not visible or fraction >= 1:
+                break
+            if fraction > 0 and fraction not in seen:
+                seen.append(fraction)
+                if len(seen) == 2:
+                    driver.screenshot(os.path.join(out, "web-loading.png"))
+            time.sleep(0.05)
+        steps = driver.run_script("return download.steps;")
+        if len(seen) < 2:
+            fail(f"the loading bar was seen at {seen} only during a slow download (its steps: {steps})")
+        if not steps or steps[-1][1] != 1:
+            fail(f"the loading bar did not fill up (its steps: {steps})")
+        started_ms = wait_value(driver, "return download.firstFrameMs;", 30)
+        if started_ms is None:
+            fail("the game did not start after a slow download")
+        console.poll()
+        print(f"web-smoke: over {THROTTLED_BYTES_PER_SECOND / 1e6:g} MB/s the loading bar moved in"
+              f" {len(steps)} steps, seen at {', '.join(f'{100 * f:.0f}%' for f in seen[:8])};"
+              f" the game's first frame {started_ms} ms after the page load began")
+    finally:
+        server.shutdown()
+
+
+# What the canvas shows, read straight from the drawing buffer right after one of the game's
+# frames (a callback queued now runs after the game's own in the next frame, before the page is
+# composited and the buffer cleared): the share of lit samples, how many colours, and the mean
+# colour of each cell of an 8x8 grid.
+CANVAS_PICTURE = """
+var done = arguments[arguments.length - 1];
+setTimeout(function () {
+  requestAnimationFrame(function () {
+    var canvas = document.getElementById('canvas');
+    var gl = canvas.getContext('webgl2');
+    var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    var px = new Uint8Array(w * h * 4);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    var lit = 0, samples = 0, colours = {}, grid = [];
+    for (var i = 0; i < 64; i++) grid.push([0, 0, 0, 0]);
+    for (var y = 0; y < h; y += 6) for (var x = 0; x < w; x += 6) {
+      var k = (y * w + x) * 4, r = px[k], g = px[k + 1], b = px[k + 2];
+      samples++;
+      if (r + g + b > 30) lit++;
+      colours[(r >> 3) + ',' + (g >> 3) + ',' + (b >> 3)] = 1;
+      var cell = grid[Math.floor(8 * y / h) * 8 + Math.floor(8 * x / w)];
+      cell[0] += r; cell[1] += g; cell[2] += b; cell[3]++;
+    }
+    done({lost: gl.isContextLost(), lit: lit / samples, colours: Object.keys(colours).length,
+          grid: grid.map(function (c) { return c[3] ? [c[0] / c[3], c[1] / c[3], c[2] / c[3]] : [0, 0, 0]; })});
+  });
+}, 0);
+"""
+
+
+def canvas_picture(driver):
+    return driver.call("POST", "/execute/async", {"script": CANVAS_PICTURE, "args": []})
+
+
+def grid_distance(a, b):
+    """The mean difference of the two pictures' grid cells, per channel, 0 to 255."""
+    return sum(abs(x - y) for p, q in zip(a["grid"], b["grid"]) for x, y in zip(p, q)) / (3 * len(a["grid"]))
+
+
+def check_context_loss(driver, console, out):
+    """Loses the page's WebGL context mid-run (WEBGL_lose_context, as a browser under memory
+    pressure or a GPU reset would), gives it back, and checks that the game draws the run again
+    as it was, with no console error and no scene loaded anew."""
+    before = canvas_picture(driver)
+    if before["lit"] < 0.5 or before["colours"] < 50:
+        fail(f"the running level does not look drawn before the context loss: {before['lit']:.2f} lit, "
+             f"{before['colours']} colours")
+    loads_before = sum(1 for e in console.entries if "--OnLoading" in e.get("message", "")
+                       or LEVEL_SCREEN_LOG in e.get("message", ""))
+    if not driver.run_script("var ext = document.getElementById('canvas').getContext('webgl2')"
+                             ".getExtension('WEBGL_lose_context');"
+                             " window.smokeLoseContext = ext; if (ext) ext.loseContext(); return !!ext;"):
+        fail("the browser offers no WEBGL_lose_context")
+    lost_at = time.time()
+    console.wait_for("GL context is lost", 10)
+    time.sleep(1.0)
+    driver.run_script("window.smokeLoseContext.restoreContext();")
+    restored = console.wait_for("GL context is restored", 10)
+    built = restored.get("message", "").rsplit("built again in ", 1)[-1].strip('"')
+    print(f"web-smoke: WebGL context lost and restored, the game back {1000 * (time.time() - lost_at):.0f} ms"
+          f" after the loss (its 1 s without a context included; the renderer's GPU state rebuilt in {built})")
+    time.sleep(0.5)
+    after = canvas_picture(driver)
+    time.sleep(0.5)
+    later = canvas_picture(driver)
+    console.poll()
+    driver.screenshot(os.path.join(out, "web-context-restored.png"))
+    if after["lost"] or after["lit"] < 0.5 or after["colours"] < 50:
+        fail(f"the canvas is not drawn again after the context came back: {after['lit']:.2f} lit, "
+             f"{after['colours']} colours, lost {after['lost']}")
+    # The same run a second and a half on: the sky, the road and the panels where they were.
+    if grid_distance(before, after) > 40:
+        fail(f"the picture after the restore is not the run's ({grid_distance(before, after):.0f} apart)")
+    if grid_distance(after, later) == 0:
+        fail("the run stands still after the context came back")
+    loads_after = sum(1 for e in console.entries if "--OnLoading" in e.get("message", "")
+                      or LEVEL_SCREEN_LOG in e.get("message", ""))
+    if loads_after != loads_before:
+        fail("the game loaded a scene again after the context loss: the run was lost")
+    print(f"web-smoke: the run drawn again after the restore ({grid_distance(before, after):.1f} apart from"
+          f" before, {after['colours']} colours)")
+
 
 def check_fills_tall_phone(page):
     """A 9:19.5 phone is used whole: the canvas covers the page at the device's pixels, the game
@@ -574,6 +745,7 @@ def main():
     if not os.path.exists(os.path.join(site, "index.html")):
         fail(f"no index.html in {site}: build the page first (./web --build-only)")
     os.makedirs(out, exist_ok=True)
+    check_download_size(site)
     for old in os.listdir(out):  # the pictures of an earlier run would mislead
         if old.startswith("web-") and old.endswith(".png"):
             os.remove(os.path.join(out, old))
@@ -598,6 +770,7 @@ def main():
         level_screen = console.wait_for(LEVEL_SCREEN_LOG, 30)
         print(f"web-smoke: WebGL up {first_frame['timestamp'] - start_ms:.0f} ms and the level screen"
               f" {level_screen['timestamp'] - start_ms:.0f} ms after navigation")
+        check_first_frame(driver)
         time.sleep(SETTLE_SECONDS)
         check_fills_tall_phone(page)
         check_safe_areas(page)
@@ -609,6 +782,7 @@ def main():
         check_drag_steers(page)
         check_context_loss(page)
         check_back_gesture(page)
+        check_loading_bar(driver, console, site, out)
         with open(os.path.join(out, "web-console.txt"), "w") as f:
             f.writelines(f"{e.get('level')} {e.get('message')}\n" for e in console.entries)
         print(f"web-smoke: ok; screenshots and the last page's console in {out}")

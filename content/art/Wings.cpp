@@ -402,8 +402,11 @@ void Flutter::Pose(float seconds) {
     // The wings are found once by name; a copy's references follow to the copy's own wings.
     if (!right_) right_ = Child("R");
     if (!left_) left_ = Child("L");
-    if (engine::Transform* r = right_.get()) r->SetLocalRotation(engine::math::Euler(0, back, up));
-    if (engine::Transform* l = left_.get()) l->SetLocalRotation(engine::math::Euler(0, -back, -up));
+    // The left wing turns by the mirror image of the right one's turn (about y and z the other
+    // way): the same quaternion with y and z negated, so one Euler serves both.
+    const engine::Quat right = engine::math::Euler(0, back, up);
+    if (engine::Transform* r = right_.get()) r->SetLocalRotation(right);
+    if (engine::Transform* l = left_.get()) l->SetLocalRotation(engine::Quat(right.w, right.x, -right.y, -right.z));
     if (bob != 0 || swing != Vec3(0) || spinDegreesPerSecond != 0) {
         float s = std::sin(kTau * swingsPerSecond * t);
         Vec3 turn = swing * s + Vec3(0, spinDegreesPerSecond * t, 0);

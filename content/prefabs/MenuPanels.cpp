@@ -60,7 +60,6 @@ void BuildRoleCard(game::RoleDescriptionPanel& panel, engine::Transform* root) {
     engine::RectTransform* card = Rect("RoleDescriptionBase", root, {0.5f, 1}, {0, kRoleCardY}, kRoleCardSize);
     engine::Transform* c = &card->transform();
     panel.roleDescriptionBase = c;
-    card->gameObject().AddComponent<content::ui::TextsRestWhileScaling>();
     panel.baseImage = CardBack(c, kRoleCardSize, 12);
 
     // The badge sits on the card's upper left corner with the destiny in words below it; the
@@ -93,7 +92,6 @@ void BuildEndCard(game::RoleDescriptionPanel& panel, engine::Transform* root) {
     engine::RectTransform* card = Rect("EndDescriptionBase", root, {0.5f, 1}, {0, kEndCardY}, kEndCardSize);
     engine::Transform* c = &card->transform();
     panel.endDescriptionBase = c;
-    card->gameObject().AddComponent<content::ui::TextsRestWhileScaling>();
     panel.endBaseImage = CardBack(c, kEndCardSize, 10);
     panel.endBadgeImage =
         SpriteImage(Rect("Badge", c, kCentre, {-232, 0}, {160, 160}), HeavenBadgeSprite(), engine::Color::White(), false);

@@ -51,7 +51,11 @@ SideButton MakeSideButton(const std::string& name, engine::Transform* parent, fl
     base->gameObject().AddComponent<engine::CanvasGroup>();  // dims a closed place
     button->targetGraphic = face;
     button->colors.disabledColor = engine::Color::White();  // a closed place is dimmed by its group alone
-    AddText(Rect("Text", &base->transform(), {0.5f, 0}, {0, 46}, {kTileSize.x, 70}), label, 52, engine::Color::White());
+    // White on a bright tile: bold with a dark rim, as the type over the scene is, so it reads.
+    engine::Text* words =
+        AddText(Rect("Text", &base->transform(), {0.5f, 0}, {0, 46}, {kTileSize.x, 70}), label, 52, engine::Color::White());
+    words->fontStyle = engine::FontStyle::Bold;
+    words->outlineWidth = 4;
 
     engine::RectTransform* art = Rect(isPlace ? "Unlock Image" : "Icon Image", &rect->transform(), {0.5f, 0.5f}, {0, 30},
                                       {140, 140});
@@ -65,6 +69,7 @@ SideButton MakeSideButton(const std::string& name, engine::Transform* parent, fl
                                   "第" + std::to_string(game::MainScenePanel::kLockedUpToLevel + 1) + "关开放", 30,
                                   engine::Color::White());
     opens->fontStyle = engine::FontStyle::Bold;
+    opens->outlineWidth = 3;
     lock->gameObject().SetActive(false);
     rect->gameObject().AddComponent<content::ui::LockedButtonShake>();
     engine::RectTransform* dot = Rect("RedDot", &rect->transform(), {1, 1}, {-28, -16}, {52, 52});

@@ -28,7 +28,7 @@ constexpr Vec2 kItemSize{470, 360};
 constexpr float kItemGap = 24;
 constexpr float kListTop = 222;  // below the title
 constexpr Color kSheet{0.93f, 0.94f, 0.99f};
-constexpr Color kSubtle{0.45f, 0.45f, 0.56f};
+constexpr Color kSubtle{0.34f, 0.34f, 0.45f};  // reads on the sheet at a contrast above 4.5
 constexpr Color kHandle{0.78f, 0.80f, 0.88f};
 
 engine::Image* Sliced(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
@@ -54,10 +54,17 @@ engine::Image* BuildSide(engine::Transform* card, const char* name, float x, Col
     Sliced(AddImage(side, colour), SkinCardSprite());
     engine::Image* halo = AddImage(Rect("Glow", &side->transform(), {0.5f, 0.5f}, {0, 30}, {220, 220}), glow, false);
     halo->sprite = GlowSprite();
-    engine::Image* picture = AddImage(Rect(pictureName, &side->transform(), {0.5f, 0.5f}, {0, 30}, {176, 176}),
+    constexpr float kPictureY = 30;
+    engine::Image* picture = AddImage(Rect(pictureName, &side->transform(), {0.5f, 0.5f}, {0, kPictureY}, {176, 176}),
                                       Color::White(), false);
     picture->preserveAspect = true;
-    AddText(Rect("Caption", &side->transform(), {0.5f, 0}, {0, 44}, {width, 64}), caption, 42, Color::White());
+    // Under the picture and shown with it: a locked skin's card says only that it is locked.
+    // White on the bright sides, so a dark rim keeps it readable.
+    engine::Text* words = AddText(Rect("Caption", &picture->transform(), {0.5f, 0.5f}, {0, 44 - height / 2 - kPictureY},
+                                       {width, 64}),
+                                  caption, 42, Color::White());
+    words->fontStyle = engine::FontStyle::Bold;
+    words->outlineWidth = 3;
     return picture;
 }
 

@@ -56,17 +56,4 @@ void LockedButtonShake::LateUpdate() {
     transform().SetLocalEulerAngles({0, 0, AngleAt(seconds - left_, seconds, degrees)});
 }
 
-void TextsRestWhileScaling::LateUpdate() {
-    if (!found_) {
-        for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true)) texts_.emplace_back(t);
-        found_ = true;
-    }
-    const float scale = transform().localScale().x;
-    const bool atRest = std::abs(scale - 1) < 1e-3f || scale < 1e-3f;
-    if (atRest == shown_) return;
-    shown_ = atRest;
-    for (auto& t : texts_)
-        if (t) t->SetEnabled(atRest);
-}
-
 }  // namespace content::ui

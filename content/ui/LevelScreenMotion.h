@@ -2,11 +2,8 @@
 // The little motions of the level screen before the run: the start hint's hand that swings
 // left and right as the finger should, and the wiggle of a side button that is still locked.
 // Both run on unscaled time and only pose their own object.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace content::ui {
@@ -50,20 +47,6 @@ protected:
 
 private:
     float left_ = 0;
-};
-
-// On a card that pops in or folds away by scale: its texts are drawn only while it stands at
-// rest (full size or gone), so the type is not rasterised again at every size in between.
-class TextsRestWhileScaling : public engine::Component {
-public:
-    COMPONENT_CLONE(TextsRestWhileScaling)
-
-protected:
-    void LateUpdate() override;
-
-private:
-    std::vector<engine::Ref<engine::Text>> texts_;
-    bool found_ = false, shown_ = true;
 };
 
 }  // namespace content::ui

@@ -49,6 +49,14 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // The first live component with that UI role: what GetComponent<Canvas>() or
+    // GetComponent<RectTransform>() finds (only those classes take the role), for a byte
+    // compare per component instead of a dynamic_cast; the layout walks ask it every frame.
+    Component* ComponentWithRole(Component::UiRole role) const {
+        for (auto& c : components_)
+            if (!c->destroyed_ && c->uiRole_ == role) return c.get();
+        return nullptr;
+    }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)

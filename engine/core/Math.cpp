@@ -12,13 +12,29 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
+namespace {
+// The cosine and sine of half an angle. Most turns a pose makes are about one or two axes, so a
+// zero angle skips the library call: cos 0 is exactly 1 and sin 0 is the zero itself, sign and
+// all, the very values the calls would give.
+void HalfTurn(float half, float& c, float& s) {
+    if (half == 0) {
+        c = 1;
+        s = half;
+        return;
+    }
+    c = std::cos(half);
+    s = std::sin(half);
+}
+}  // namespace
+
 // The product AngleAxis(y, Up()) * AngleAxis(x, Right()) * AngleAxis(z, Forward()) written out:
 // posing turns hundreds of bones a frame, and this takes three sin/cos pairs and no products.
 Quat Euler(float x, float y, float z) {
     const float hx = glm::radians(x) * 0.5f, hy = glm::radians(y) * 0.5f, hz = glm::radians(z) * 0.5f;
-    const float cx = std::cos(hx), sx = std::sin(hx);
-    const float cy = std::cos(hy), sy = std::sin(hy);
-    const float cz = std::cos(hz), sz = std::sin(hz);
+    float cx, sx, cy, sy, cz, sz;
+    HalfTurn(hx, cx, sx);
+    HalfTurn(hy, cy, sy);
+    HalfTurn(hz, cz, sz);
     return Quat(cy * cx * cz + sy * sx * sz,   // w
                 cy * sx * cz + sy * cx * sz,   // x
                 sy * cx * cz - cy * sx * sz,   // y

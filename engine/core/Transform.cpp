@@ -21,15 +21,21 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
+// Setting what a transform already holds changes nothing, so it dirties nothing: a pose
+// re-applied every frame only touches the bones that moved, and their subtrees stay clean.
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat unit = glm::normalize(q);
+    if (unit == localRotation_) return;
+    localRotation_ = unit;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -40,6 +46,7 @@ const Mat4& Transform::localToWorldMatrix() const {
                      glm::scale(Mat4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
+        ++worldRevision_;
     }
     return world_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Placement of a GameObject: local position, rotation and scale under an optional parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     void SetForward(const Vec3& f) { SetRotation(math::LookRotation(f)); }
 
     const Mat4& localToWorldMatrix() const;
+    // For mirrors that copy placements elsewhere: the matrix is up to date and has not been
+    // recomputed since worldRevision() read `revision`, so it is the very matrix read then.
+    std::uint32_t worldRevision() const { return worldRevision_; }
+    bool worldUnchangedSince(std::uint32_t revision) const { return !worldDirty_ && worldRevision_ == revision; }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -92,6 +97,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable std::uint32_t worldRevision_ = 0;  // how many times world_ was computed
 };
 
 }  // namespace engine

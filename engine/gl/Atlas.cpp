@@ -84,7 +84,7 @@ void Atlas::Reset() {
     pages_[0].nextY = 0;
     // A white patch for plain colour, sampled at its centre.
     std::vector<std::uint8_t> white(8 * 8 * 4, 255);
-    white_ = Upload(white, 8, 8, 0);
+    white_ = Upload(white, 8, 8, 0, ShelfKind::Sprites);
     float cu = (white_.u0 + white_.u1) / 2, cv = (white_.v0 + white_.v1) / 2;
     white_.u0 = white_.u1 = cu;
     white_.v0 = white_.v1 = cv;
@@ -92,50 +92,170 @@ void Atlas::Reset() {
 }
 
 void Atlas::BeginFrame() {
+    ++frame_;
     if (!overflowed_) return;
     Log::Info("glyph atlas full: starting it over");
     Reset();
 }
 
-bool Atlas::Allocate(int w, int h, int& pageIndex, int& x, int& y) {
-    if (w > pageSize_ || h > pageSize_) return false;
-    auto tryPage = [&](Page& page) {
-        for (auto& shelf : page.shelves) {
-            // A shelf fits when it is tall enough but not wastefully so.
-            if (h <= shelf.height && h * 4 >= shelf.height * 3 - 4 && shelf.x + w <= pageSize_) {
-                x = shelf.x;
-                y = shelf.y;
-                shelf.x += w;
-                return true;
-            }
+int Atlas::SizeStep(int pixelSize) {
+    // 16 · 2^(k/8), rounded: 16, 17, 19, 21, 23, 25, 27, 29, 32, 35, ... up to the largest size.
+    static const std::vector<int> steps = [] {
+        std::vector<int> out;
+        for (int k = 0;; ++k) {
+            int s = static_cast<int>(std::lround(16 * std::pow(2.0, k / 8.0)));
+            if (!out.empty() && s <= out.back()) s = out.back() + 1;
+            out.push_back(std::min(s, kMaxPixelSize));
+            if (s >= kMaxPixelSize) return out;
         }
-        if (page.nextY + h > pageSize_) return false;
-        page.shelves.push_back({page.nextY, h, w});
-        x = 0;
-        y = page.nextY;
-        page.nextY += h;
-        return true;
-    };
-    for (size_t i = 0; i < pages_.size(); ++i)
-        if (tryPage(pages_[i])) {
-            pageIndex = static_cast<int>(i);
+    }();
+    if (pixelSize <= steps.front()) return std::max(pixelSize, 1);
+    return *std::lower_bound(steps.begin(), steps.end(), std::min(pixelSize, kMaxPixelSize));
+}
+
+bool Atlas::AllocateOn(int pageIndex, int w, int h, ShelfKind kind, int& shelfOut, int& x, int& y) {
+    Page& page = pages_[static_cast<size_t>(pageIndex)];
+    auto& shelves = page.shelves;
+    // A shelf fits when it is tall enough but not wastefully so.
+    auto snug = [h](int height) { return h <= height && h * 4 >= height * 3 - 4; };
+    for (size_t i = 0; i < shelves.size(); ++i) {
+        Shelf& shelf = shelves[i];
+        if (!shelf.dead && shelf.kind == kind && snug(shelf.height) && shelf.x + w <= pageSize_) {
+            x = shelf.x;
+            y = shelf.y;
+            shelf.x += w;
+            shelf.lastUsed = frame_;
+            shelfOut = static_cast<int>(i);
             return true;
         }
+    }
+    // A shelf given back earlier: the smallest that is tall enough, cut down to this height.
+    int best = -1;
+    for (size_t i = 0; i < shelves.size(); ++i) {
+        const Shelf& s = shelves[i];
+        if (!s.dead && s.kind == ShelfKind::Free && s.height >= h && w <= pageSize_ &&
+            (best < 0 || s.height < shelves[static_cast<size_t>(best)].height))
+            best = static_cast<int>(i);
+    }
+    if (best >= 0) {
+        if (const Shelf s = shelves[static_cast<size_t>(best)]; !snug(s.height)) {
+            shelves[static_cast<size_t>(best)].height = h;
+            shelves[static_cast<size_t>(SpareShelf(page))] = {s.y + h, s.height - h};  // the rest stays free
+        }
+        Shelf& taken = shelves[static_cast<size_t>(best)];
+        taken.kind = kind;
+        taken.x = w;
+        taken.lastUsed = frame_;
+        x = 0;
+        y = taken.y;
+        shelfOut = best;
+        return true;
+    }
+    if (page.nextY + h > pageSize_) return false;
+    shelfOut = SpareShelf(page);
+    shelves[static_cast<size_t>(shelfOut)] = {page.nextY, h, w, kind, false, frame_};
+    x = 0;
+    y = page.nextY;
+    page.nextY += h;
+    return true;
+}
+
+int Atlas::SpareShelf(Page& page) {
+    // A dead entry holds no glyph (its glyphs went when it was freed), so its index is free.
+    for (size_t i = 0; i < page.shelves.size(); ++i)
+        if (page.shelves[i].dead) return static_cast<int>(i);
+    page.shelves.emplace_back();
+    return static_cast<int>(page.shelves.size()) - 1;
+}
+
+bool Atlas::Allocate(int w, int h, ShelfKind kind, int& pageIndex, int& shelf, int& x, int& y) {
+    if (w > pageSize_ || h > pageSize_) return false;
+    for (;;) {
+        for (size_t i = 0; i < pages_.size(); ++i)
+            if (AllocateOn(static_cast<int>(i), w, h, kind, shelf, x, y)) {
+                pageIndex = static_cast<int>(i);
+                return true;
+            }
+        if (!EvictOneShelf()) break;
+    }
     AddPage();
     if (static_cast<int>(pages_.size()) > kMaxPages) overflowed_ = true;
     pageIndex = static_cast<int>(pages_.size()) - 1;
-    return tryPage(pages_.back());
+    return AllocateOn(pageIndex, w, h, kind, shelf, x, y);
 }
 
-TexRegion Atlas::Upload(const std::vector<std::uint8_t>& rgba, int w, int h, int pad) {
-    int page = 0, x = 0, y = 0;
-    if (!Allocate(w, h, page, x, y)) return white_;
-    glBindTexture(GL_TEXTURE_2D, pages_[page].texture);
+bool Atlas::EvictOneShelf() {
+    Page* oldestPage = nullptr;
+    int oldest = -1;
+    for (Page& page : pages_)
+        for (size_t i = 0; i < page.shelves.size(); ++i) {
+            const Shelf& s = page.shelves[i];
+            if (s.dead || s.kind != ShelfKind::Glyphs || s.lastUsed >= frame_) continue;
+            if (!oldestPage || s.lastUsed < oldestPage->shelves[static_cast<size_t>(oldest)].lastUsed) {
+                oldestPage = &page;
+                oldest = static_cast<int>(i);
+            }
+        }
+    if (!oldestPage) return false;
+    const int pageIndex = static_cast<int>(oldestPage - pages_.data());
+    for (auto it = glyphs_.begin(); it != glyphs_.end();) {
+        if (it->second.page == pageIndex && it->second.shelf == oldest)
+            it = glyphs_.erase(it);
+        else
+            ++it;
+    }
+    FreeShelf(*oldestPage, oldest);
+    ++shelvesEvicted_;
+    return true;
+}
+
+void Atlas::FreeShelf(Page& page, int index) {
+    auto& shelves = page.shelves;
+    Shelf* freed = &shelves[static_cast<size_t>(index)];
+    freed->kind = ShelfKind::Free;
+    freed->x = 0;
+    freed->lastUsed = -1;
+    // Free neighbours become one band, so a taller shelf fits where two short ones were.
+    auto neighbour = [&](int y) -> Shelf* {
+        for (Shelf& s : shelves)
+            if (!s.dead && s.kind == ShelfKind::Free && s.y == y && &s != freed) return &s;
+        return nullptr;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        if (Shelf* below = neighbour(freed->y + freed->height)) {
+            freed->height += below->height;
+            below->dead = true;
+            merged = true;
+        }
+        for (Shelf& above : shelves)
+            if (!above.dead && above.kind == ShelfKind::Free && &above != freed && above.y + above.height == freed->y) {
+                above.height += freed->height;
+                freed->dead = true;
+                freed = &above;
+                merged = true;
+                break;
+            }
+    }
+    // A free band at the end of the page gives its rows back to the page.
+    if (freed->y + freed->height == page.nextY) {
+        page.nextY = freed->y;
+        freed->dead = true;
+    }
+}
+
+TexRegion Atlas::Upload(const std::vector<std::uint8_t>& rgba, int w, int h, int pad, ShelfKind kind, int* pageOut,
+                        int* shelfOut) {
+    int page = 0, shelf = 0, x = 0, y = 0;
+    if (!Allocate(w, h, kind, page, shelf, x, y)) return white_;
+    if (pageOut) *pageOut = page;
+    if (shelfOut) *shelfOut = shelf;
+    glBindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(page)].texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     float s = 1.0f / static_cast<float>(pageSize_);
     TexRegion r;
-    r.texture = pages_[page].texture;
+    r.texture = pages_[static_cast<size_t>(page)].texture;
     // Rows went in bottom first, so the picture stands upright: its top is the higher v.
     r.u0 = static_cast<float>(x + pad) * s;
     r.u1 = static_cast<float>(x + w - pad) * s;
@@ -147,9 +267,14 @@ TexRegion Atlas::Upload(const std::vector<std::uint8_t>& rgba, int w, int h, int
 const Glyph& Atlas::GetGlyph(char32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     std::uint64_t key = GlyphKey(codepoint, pixelSize);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+        GlyphEntry& e = it->second;
+        if (e.page >= 0) pages_[static_cast<size_t>(e.page)].shelves[static_cast<size_t>(e.shelf)].lastUsed = frame_;
+        return e.glyph;
+    }
 
-    Glyph g;
+    GlyphEntry e;
+    Glyph& g = e.glyph;
     auto px = static_cast<float>(pixelSize);
     Font::GlyphBox box = font_.Box(codepoint, px);
     g.advance = box.advance;
@@ -165,14 +290,14 @@ const Glyph& Atlas::GetGlyph(char32_t codepoint, int pixelSize) {
             const std::uint8_t* src = &coverage_[static_cast<size_t>(row * bw)];
             for (int col = 0; col < bw; ++col, dst += 4) dst[0] = dst[1] = dst[2] = dst[3] = src[col];
         }
-        g.region = Upload(scratch_, w, h, kGlyphPad);
+        g.region = Upload(scratch_, w, h, kGlyphPad, ShelfKind::Glyphs, &e.page, &e.shelf);
         g.left = static_cast<float>(box.x0);
         g.top = static_cast<float>(-box.y0);
         g.width = static_cast<float>(bw);
         g.height = static_cast<float>(bh);
         g.visible = true;
     }
-    return glyphs_.emplace(key, g).first->second;
+    return glyphs_.emplace(key, e).first->second.glyph;
 }
 
 namespace {
@@ -240,7 +365,8 @@ TexRegion Atlas::GetSprite(const std::shared_ptr<Sprite>& sprite) {
         return e.region;
     }
     Generate(*sprite, kSpritePad, coverage_, scratch_);
-    e.region = Upload(scratch_, sprite->width + 2 * kSpritePad, sprite->height + 2 * kSpritePad, kSpritePad);
+    e.region = Upload(scratch_, sprite->width + 2 * kSpritePad, sprite->height + 2 * kSpritePad, kSpritePad,
+                      ShelfKind::Sprites);
     // Tell the sprite where it went (pixels in the page, origin bottom-left).
     float size = static_cast<float>(pageSize_);
     sprite->textureId = e.region.texture;

@@ -1,10 +1,12 @@
 #include "engine/gl/Font.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/FontPath.h"
+#include "engine/core/Log.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -45,6 +47,8 @@ bool Font::Load(const std::string& path, std::string& error) {
         return false;
     }
     stbtt_GetFontVMetrics(&info_->font, &info_->ascent, &info_->descent, &info_->lineGap);
+    path_ = path;
+    reportedMissing_.clear();
     loaded_ = true;
     return true;
 }
@@ -60,11 +64,41 @@ Font::GlyphBox Font::Box(char32_t codepoint, float pixelSize) const {
     if (!loaded_) return box;
     float s = stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
     int glyph = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+    if (glyph == 0) ReportMissing(codepoint);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info_->font, glyph, &advance, &bearing);
     box.advance = static_cast<float>(advance) * s;
     stbtt_GetGlyphBitmapBox(&info_->font, glyph, s, s, &box.x0, &box.y0, &box.x1, &box.y1);
     return box;
+}
+
+bool Font::HasGlyph(char32_t codepoint) const {
+    return loaded_ && stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint)) != 0;
+}
+
+void Font::ReportMissing(char32_t codepoint) const {
+    if (codepoint < 0x20 || !reportedMissing_.insert(codepoint).second) return;  // controls draw nothing anyway
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codepoint));
+    // The character itself too, so the log names the text it came from at a glance.
+    std::string utf8;
+    auto c = static_cast<std::uint32_t>(codepoint);
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    Log::Errorf("font: no glyph for ", hex, " \"", utf8, "\" in ", path_, "; it draws blank");
 }
 
 void Font::Rasterize(char32_t codepoint, float pixelSize, std::uint8_t* out, int width, int height, int stride) const {

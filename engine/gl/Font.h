@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::gl {
@@ -39,14 +40,22 @@ public:
         float advance = 0;                    // pixels
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
+    // A code point the font lacks has an empty box with the advance of the font's blank glyph;
+    // the first ask for each such code point logs an error naming it and the font (the web
+    // build's font holds only the characters of the game's own texts).
     GlyphBox Box(char32_t codepoint, float pixelSize) const;
+    bool HasGlyph(char32_t codepoint) const;
     // Coverage (0..255) into `out` (`stride` bytes a row), the box's size.
     void Rasterize(char32_t codepoint, float pixelSize, std::uint8_t* out, int width, int height, int stride) const;
 
 private:
     struct Info;
     std::unique_ptr<Info> info_;
+    void ReportMissing(char32_t codepoint) const;
+
     std::vector<unsigned char> data_;
+    std::string path_;
+    mutable std::unordered_set<char32_t> reportedMissing_;
     bool loaded_ = false;
 };
 

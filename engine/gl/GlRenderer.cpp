@@ -312,6 +312,8 @@ void GlRenderer::Impl::RenderFrame() {
     }
     FrameStats::drawCalls = stats.drawCalls;
     FrameStats::triangles = stats.triangles;
+    stats.atlasPages = atlas->pageCount();
+    stats.atlasGlyphs = static_cast<int>(atlas->glyphCount());
     glBindVertexArray(0);
     if (frame % kForgetAfterFrames == 0) CollectGarbage();
     // A GL error means a bug here; say so once, not every frame. A lost context is no bug:
@@ -518,6 +520,7 @@ GLuint GlRenderer::Impl::ResolveTexture(const TextureProperty* slot, bool forMes
 }
 
 void GlRenderer::Impl::CollectGarbage() {
+    std::erase_if(textsSeen, [&](const auto& seen) { return seen.second.frame + kForgetAfterFrames < frame; });
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.lastUsed + kForgetAfterFrames < frame) {
             glDeleteVertexArrays(1, &it->second.vao);

@@ -37,6 +37,9 @@ struct RenderStats {
     int sceneDrawCalls = 0;
     int cameras = 0;
     int meshUploads = 0;  // meshes (re)uploaded this frame
+    // The glyph and sprite atlas after the frame: its pages and the glyphs it holds.
+    int atlasPages = 0;
+    int atlasGlyphs = 0;
 };
 
 // Where the game is drawn in the context's framebuffer, in pixels, origin bottom-left.

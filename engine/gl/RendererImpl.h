@@ -194,6 +194,12 @@ struct GlRenderer::Impl {
     TextLayout layout;
     std::vector<LaidGlyph> glyphs;
     std::vector<TextRun> runs;
+    // Each UI text's size when last drawn, to tell one that is changing size (UiPass.cpp).
+    struct TextSeen {
+        float pixelSize = 0;
+        std::int64_t frame = -1;
+    };
+    std::unordered_map<const Text*, TextSeen> textsSeen;
 
     std::unordered_map<const Mesh*, MeshGpu> meshes;
     std::unordered_map<const Texture*, TextureGpu> textures;

@@ -491,8 +491,9 @@ void GlRenderer::Impl::AddText(const SceneItem& item) {
                 for (int around = 0; around < (layer == 0 ? 8 : 1); ++around) {
                     float dx = layer == 0 ? kAround[around][0] * tm.outlineWidth : 0;
                     float dy = layer == 0 ? kAround[around][1] * tm.outlineWidth : 0;
-                    float left = lg.x + g.left + dx + (pass ? lg.boldOffset : 0), top = lg.y + g.top + dy;
-                    float right = left + g.width, bottom = top - g.height;
+                    float left = lg.x + g.left * lg.scale + dx + (pass ? lg.boldOffset : 0);
+                    float top = lg.y + g.top * lg.scale + dy;
+                    float right = left + g.width * lg.scale, bottom = top - g.height * lg.scale;
                     float lean = lg.italic ? 0.2f : 0;
                     auto at = [&](float x, float y) {
                         return Vec3(mm * Vec4((x + (y - lg.y) * lean) * unit, y * unit, 0, 1));
@@ -557,8 +558,9 @@ void GlRenderer::Impl::AddNumber(const SceneItem& item, const Vec3& right, const
         for (const LaidGlyph& lg : glyphs) {
             const Glyph& g = *lg.glyph;
             for (int pass = 0; pass < 2; ++pass) {
-                float left = lg.x + g.left + dx + (pass ? lg.boldOffset : 0), top = lg.y + g.top + dy;
-                float rgt = left + g.width, bottom = top - g.height;
+                float left = lg.x + g.left * lg.scale + dx + (pass ? lg.boldOffset : 0);
+                float top = lg.y + g.top * lg.scale + dy;
+                float rgt = left + g.width * lg.scale, bottom = top - g.height * lg.scale;
                 auto at = [&](float x, float y) { return n.position + right * (x * unit) + up * (y * unit); };
                 Vec3 p[4] = {at(left, bottom), at(left, top), at(rgt, top), at(rgt, bottom)};
                 Vec2 uv[4] = {{g.region.u0, g.region.v1}, {g.region.u0, g.region.v0}, {g.region.u1, g.region.v0},

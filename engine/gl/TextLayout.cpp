@@ -52,11 +52,13 @@ void TextLayout::Layout(const std::vector<TextRun>& runs, const TextLayoutParams
         decoded_.clear();
         TextMesh::DecodeUtf8(run.text, decoded_);
         float bold = run.bold ? std::max(1.0f, static_cast<float>(px) / 24) : 0;
+        const int raster = p.sizeSteps ? Atlas::SizeStep(px) : px;
+        const float toPx = static_cast<float>(px) / static_cast<float>(raster);
         for (char32_t cp : decoded_) {
             if (cp == U'\r') continue;
             if (cp == U'\t') cp = U' ';
-            float advance = cp == U'\n' ? 0 : atlas.GetGlyph(cp, px).advance + bold;
-            chars_.push_back({cp, r, px, advance});
+            float advance = cp == U'\n' ? 0 : atlas.GetGlyph(cp, raster).advance * toPx + bold;
+            chars_.push_back({cp, r, px, raster, advance});
         }
     }
     if (chars_.empty()) return;
@@ -134,7 +136,7 @@ void TextLayout::Layout(const std::vector<TextRun>& runs, const TextLayoutParams
         for (size_t k = line.begin; k < line.end; ++k) {
             const Char& c = chars_[k];
             const TextRun& run = runs[c.run];
-            const Glyph& g = atlas.GetGlyph(c.cp, c.px);
+            const Glyph& g = atlas.GetGlyph(c.cp, c.raster);
             if (g.visible && run.color.a > 0) {
                 LaidGlyph& lg = out.emplace_back();
                 lg.glyph = &g;
@@ -143,6 +145,7 @@ void TextLayout::Layout(const std::vector<TextRun>& runs, const TextLayoutParams
                 lg.color = run.color;
                 lg.italic = run.italic;
                 lg.boldOffset = run.bold ? std::max(1.0f, static_cast<float>(c.px) / 24) : 0;
+                lg.scale = static_cast<float>(c.px) / static_cast<float>(c.raster);
             }
             x += c.advance;
         }

@@ -19,6 +19,7 @@ struct LaidGlyph {
     Color color;
     bool italic = false;
     float boldOffset = 0;  // > 0: drawn a second time this far to the right
+    float scale = 1;       // the glyph's box (left, top, width, height) times this, as drawn
 };
 
 struct TextLayoutParams {
@@ -35,6 +36,9 @@ struct TextLayoutParams {
     // the world: anchored by one corner, lines centred); below 0 it follows alignX.
     float anchorX = -1;
     bool snapToPixels = true;
+    // Text that is changing size: glyphs come from the atlas's size steps (Atlas::SizeStep) and
+    // are drawn scaled to the size asked for, so an animation does not rasterise every size.
+    bool sizeSteps = false;
 };
 
 class TextLayout {
@@ -51,6 +55,7 @@ private:
         char32_t cp;
         unsigned run;
         int px;
+        int raster;  // the size the glyph is rasterised at
         float advance;
     };
     struct Line {

@@ -232,6 +232,11 @@ void GlRenderer::Impl::EmitText(const Text& text, const UiGraphic& g) {
     p.truncate = text.verticalOverflow == VerticalWrapMode::Truncate;
     p.alignX = static_cast<float>(a % 3) * 0.5f;
     p.alignY = static_cast<float>(a / 3) * 0.5f;
+    // A text drawn at another size than last time is being scaled or resized: it is drawn from
+    // the atlas's size steps until it holds still, then crisp at its own size again.
+    TextSeen& seen = textsSeen[&text];
+    p.sizeSteps = seen.frame >= 0 && std::abs(seen.pixelSize - p.pixelSize) > 1e-3f;
+    seen = {p.pixelSize, frame};
     layout.Layout(runs, p, *atlas, font, glyphs);
     if (glyphs.empty()) return;
 
@@ -254,17 +259,17 @@ void GlRenderer::Impl::EmitText(const Text& text, const UiGraphic& g) {
                                    Vec2{gl.region.u1, gl.region.v0}, Vec2{gl.region.u1, gl.region.v1}};
             Color rimColor = text.outlineColor;
             rimColor.a *= lg.color.a;
+            const float width = gl.width * lg.scale, height = gl.height * lg.scale;
             for (int pass = 0; pass < (lg.boldOffset > 0 ? 2 : 1); ++pass) {
-                float left = lg.x + gl.left + (pass ? lg.boldOffset : 0), topY = lg.y + gl.top;
+                float left = lg.x + gl.left * lg.scale + (pass ? lg.boldOffset : 0), topY = lg.y + gl.top * lg.scale;
                 float lean = lg.italic ? 0.2f : 0;
                 std::array<Vec3, 4> q;
-                if (pixelExact && !lg.italic) {
+                if (pixelExact && !lg.italic && std::abs(lg.scale - 1) < 1e-4f) {
                     Vec3 tl = at(left, topY);
                     float sx = std::round(tl.x), sy = std::round(tl.y);
-                    q = {Vec3(sx, sy - gl.height, 0), Vec3(sx, sy, 0), Vec3(sx + gl.width, sy, 0),
-                         Vec3(sx + gl.width, sy - gl.height, 0)};
+                    q = {Vec3(sx, sy - height, 0), Vec3(sx, sy, 0), Vec3(sx + width, sy, 0), Vec3(sx + width, sy - height, 0)};
                 } else {
-                    float bottom = topY - gl.height, right = left + gl.width;
+                    float bottom = topY - height, right = left + width;
                     float shiftTop = (topY - lg.y) * lean, shiftBottom = (bottom - lg.y) * lean;
                     q = {at(left + shiftBottom, bottom), at(left + shiftTop, topY), at(right + shiftTop, topY),
                          at(right + shiftBottom, bottom)};

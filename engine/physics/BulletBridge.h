@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/CharacterMotion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -29,6 +30,20 @@ namespace engine {
 inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+// A character's last Move, kept when it left everything as it found it (an idle runner moved by
+// nothing, standing on the road): the same Move again, from the same placement with the same
+// settings, among the same solid colliders, comes to the same end, so it is not swept again.
+struct StillMove {
+    bool valid = false;
+    Vec3 motion{0, 0, 0};
+    std::uint32_t transformRevision = 0;  // Transform::worldRevision of the character
+    std::uint64_t solidsRevision = 0;     // PhysicsWorld::Impl::solidsRevision after the Move
+    std::uint64_t structure = 0;          // Object::structureGeneration (what counts as its own part)
+    bool grounded = false;                // before the Move, and so after it
+    std::array<float, 8> settings{};      // radius, height, centre, step offset, skin width, slope limit
+    CollisionFlags flags = CollisionFlags::None;
+};
 
 // One collider as the collision world holds it.
 struct ColliderBody {
@@ -39,11 +54,14 @@ struct ColliderBody {
     // Characters only: the capsule grown by the skin width, which their moves sweep, so that
     // the skin is kept whatever the angle of approach.
     std::unique_ptr<btCapsuleShape> sweepShape;
+    StillMove still;  // characters only; goes with the registration
     Kind kind = Kind::Box;
     Collider* owner = nullptr;
     std::uint64_t serial = 0;    // registration order; orders pairs and events
     std::size_t slot = 0;        // index in Impl::bodies
+    const Transform* transform = nullptr;  // the owner's, kept at hand for the per-step scan
     Mat4 pushedMatrix{0.0f};     // the transform's matrix when the placement was last pushed
+    std::uint32_t pushedRevision = 0;  // its Transform::worldRevision() then
     bool pushed = false;
     bool trigger = false;
     bool qualifies = false;      // its object carries an enabled CharacterMotion or Kinematic
@@ -96,6 +114,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> events;
     bool dispatching = false;
     std::uint64_t nextSerial = 1;
+    // Moves whenever what a character collides with may have changed: a solid collider
+    // placed, reshaped, joined or gone, or a collider's trigger flag flipped.
+    std::uint64_t solidsRevision = 0;
 
     // Reused by volume queries: Bullet's own volume query builds a new stack on every call.
     btNodeStack queryStack;

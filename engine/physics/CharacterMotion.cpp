@@ -268,87 +268,112 @@ Bounds CharacterMotion::bounds() const {
     return {worldCenter(), Vec3(r, worldHalfSegment() + r, r)};
 }
 
+std::array<float, 8> CharacterMotion::Settings() const {
+    return {radius_, height_, center_.x, center_.y, center_.z, stepOffset_, skinWidth_, slopeLimit_};
+}
+
 CollisionFlags CharacterMotion::Move(const Vec3& motion) {
     Transform& t = transform();
     const Vec3 start = t.position();
-    const bool wasGrounded = grounded_;
-    flags_ = CollisionFlags::None;
-    grounded_ = false;
-
     if (!body_ || !world_) {
+        flags_ = CollisionFlags::None;
         t.SetPosition(start + motion);
     } else {
-        PhysicsWorld& world = *world_;
-        world.JoinPending();          // what was enabled since the last step is in the way too
-        world.PushPlacement(*body_);  // picks up teleports and reshapes since the last step
-        const Vec3 origin = worldCenter();
-        const float radius = worldRadius();
-        // Ground may be as high above the capsule's bottom as a step, or as the contact on a
-        // walkable slope sits (whichever is more); a ledge edge above that is not stood on.
-        const float bottom = origin.y - worldHalfSegment() - radius;
-        const float slopeRise = radius * (1 - std::cos(glm::radians(slopeLimit_)));
-        Mover mover(*world.impl_, *body_, t, slopeLimit_, bottom + std::max(stepOffset_, slopeRise) + 0.01f);
-        const Vec3 free = mover.Depenetrate(origin);
-
-        const float rise = motion.y;
-        const Vec3 across(motion.x, 0, motion.z);
-        const bool walking = glm::length(across) >= kMinMove;
-        const bool falling = rise <= kMinMove;  // not jumping
-
-        auto attempt = [&](bool mayStep, bool& stepFailed) {
-            mover.flags = CollisionFlags::None;
-            mover.touchedSteepBelow = false;
-            Vec3 p = free;
-            // Up: first the step offset (so that a ledge under it is walked onto), then a jump.
-            float stepped = 0;
-            if (mayStep && wasGrounded && walking && falling && stepOffset_ > 0) {
-                SweepHit h = mover.Sweep(p, kUp * stepOffset_);
-                stepped = h.hit ? std::clamp(h.distance, 0.0f, stepOffset_) : stepOffset_;
-                p += kUp * stepped;
-            }
-            if (rise > kMinMove) p = mover.Slide(p, kUp * rise, Pass::Up);
-
-            if (walking) p = mover.Slide(p, across, Pass::Side);
-
-            // Down: undo the step and fall. While walking on the ground, first try to follow
-            // it down a ledge (or round its edge) by up to the step offset; if no ground is
-            // found that close, only the real motion is made.
-            const float wanted = stepped + std::max(0.0f, -rise);
-            const float follow = (wasGrounded && falling) ? stepOffset_ : 0.0f;
-            bool followed = false;
-            if (follow > 0) {
-                const CollisionFlags before = mover.flags;
-                Vec3 trial = mover.Slide(p, -kUp * (wanted + follow), Pass::Down, &followed);
-                if (followed)
-                    p = trial;
-                else
-                    mover.flags = before;
-            }
-            if (!followed && wanted > kMinMove) p = mover.Slide(p, -kUp * wanted, Pass::Down);
-            // A step that ends on something it cannot stand on (a ledge too high, a steep
-            // slope) did not happen: the move is made again on the level.
-            stepFailed = stepped > 0 && mover.touchedSteepBelow;
-            return p;
-        };
-        bool stepFailed = false;
-        Vec3 p = attempt(true, stepFailed);
-        if (stepFailed) p = attempt(false, stepFailed);
-
-        // Ground test: anything just under the capsule counts, unless it is rising.
-        if (!HasFlag(mover.flags, CollisionFlags::Below) && falling) {
-            SweepHit h = mover.Sweep(p, -kUp * kGroundTolerance);
-            if (h.hit) mover.flags |= CollisionFlags::Below;
-        }
-
-        flags_ = mover.flags;
-        t.SetPosition(start + (p - origin));
-        world.PushPlacement(*body_);  // the capsule follows at once: later probes see it
+        world_->JoinPending();  // what was enabled since the last step is in the way too
+        const StillMove& still = body_->still;
+        const bool repeat = still.valid && still.motion == motion && still.grounded == grounded_ &&
+                            still.solidsRevision == world_->impl_->solidsRevision &&
+                            still.structure == Object::structureGeneration() &&
+                            t.worldUnchangedSince(still.transformRevision) && still.settings == Settings();
+        flags_ = repeat ? still.flags : MoveAmongColliders(motion);
     }
-
     grounded_ = HasFlag(flags_, CollisionFlags::Below);
     float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (t.position() - start) / dt : Vec3(0);
     return flags_;
+}
+
+CollisionFlags CharacterMotion::MoveAmongColliders(const Vec3& motion) {
+    Transform& t = transform();
+    const Vec3 start = t.position();
+    const bool wasGrounded = grounded_;
+    PhysicsWorld& world = *world_;
+    world.PushPlacement(*body_);  // picks up teleports and reshapes since the last step
+    const std::uint32_t revisionBefore = t.worldRevision();
+    const Vec3 origin = worldCenter();
+    const float radius = worldRadius();
+    // Ground may be as high above the capsule's bottom as a step, or as the contact on a
+    // walkable slope sits (whichever is more); a ledge edge above that is not stood on.
+    const float bottom = origin.y - worldHalfSegment() - radius;
+    const float slopeRise = radius * (1 - std::cos(glm::radians(slopeLimit_)));
+    Mover mover(*world.impl_, *body_, t, slopeLimit_, bottom + std::max(stepOffset_, slopeRise) + 0.01f);
+    const Vec3 free = mover.Depenetrate(origin);
+
+    const float rise = motion.y;
+    const Vec3 across(motion.x, 0, motion.z);
+    const bool walking = glm::length(across) >= kMinMove;
+    const bool falling = rise <= kMinMove;  // not jumping
+
+    auto attempt = [&](bool mayStep, bool& stepFailed) {
+        mover.flags = CollisionFlags::None;
+        mover.touchedSteepBelow = false;
+        Vec3 p = free;
+        // Up: first the step offset (so that a ledge under it is walked onto), then a jump.
+        float stepped = 0;
+        if (mayStep && wasGrounded && walking && falling && stepOffset_ > 0) {
+            SweepHit h = mover.Sweep(p, kUp * stepOffset_);
+            stepped = h.hit ? std::clamp(h.distance, 0.0f, stepOffset_) : stepOffset_;
+            p += kUp * stepped;
+        }
+        if (rise > kMinMove) p = mover.Slide(p, kUp * rise, Pass::Up);
+
+        if (walking) p = mover.Slide(p, across, Pass::Side);
+
+        // Down: undo the step and fall. While walking on the ground, first try to follow
+        // it down a ledge (or round its edge) by up to the step offset; if no ground is
+        // found that close, only the real motion is made.
+        const float wanted = stepped + std::max(0.0f, -rise);
+        const float follow = (wasGrounded && falling) ? stepOffset_ : 0.0f;
+        bool followed = false;
+        if (follow > 0) {
+            const CollisionFlags before = mover.flags;
+            Vec3 trial = mover.Slide(p, -kUp * (wanted + follow), Pass::Down, &followed);
+            if (followed)
+                p = trial;
+            else
+                mover.flags = before;
+        }
+        if (!followed && wanted > kMinMove) p = mover.Slide(p, -kUp * wanted, Pass::Down);
+        // A step that ends on something it cannot stand on (a ledge too high, a steep
+        // slope) did not happen: the move is made again on the level.
+        stepFailed = stepped > 0 && mover.touchedSteepBelow;
+        return p;
+    };
+    bool stepFailed = false;
+    Vec3 p = attempt(true, stepFailed);
+    if (stepFailed) p = attempt(false, stepFailed);
+
+    // Ground test: anything just under the capsule counts, unless it is rising.
+    if (!HasFlag(mover.flags, CollisionFlags::Below) && falling) {
+        SweepHit h = mover.Sweep(p, -kUp * kGroundTolerance);
+        if (h.hit) mover.flags |= CollisionFlags::Below;
+    }
+
+    t.SetPosition(start + (p - origin));
+    world.PushPlacement(*body_);  // the capsule follows at once: later probes see it
+
+    StillMove& still = body_->still;
+    still.valid = t.worldRevision() == revisionBefore && HasFlag(mover.flags, CollisionFlags::Below) == wasGrounded;
+    if (still.valid) {
+        still.motion = motion;
+        still.transformRevision = revisionBefore;
+        still.solidsRevision = world.impl_->solidsRevision;
+        still.structure = Object::structureGeneration();
+        still.grounded = wasGrounded;
+        still.settings = Settings();
+        still.flags = mover.flags;
+    }
+    return mover.flags;
 }
 
 }  // namespace engine

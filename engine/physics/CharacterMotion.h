@@ -2,6 +2,7 @@
 // Moves a character as an upright capsule that collides and slides against solid colliders,
 // climbs ledges up to its step offset and keeps to the ground when walking down them. The
 // capsule is also a collider of its own, so trigger volumes see the character.
+#include <array>
 #include <cstdint>
 
 #include "engine/physics/Collider.h"
@@ -32,7 +33,9 @@ public:
 
     // Moves by `motion` (world space) at once: collide-and-slide against non-trigger colliders,
     // up to the step offset over ledges. The transform is updated before this returns. When
-    // disabled (or its object is inactive) the object is simply translated.
+    // disabled (or its object is inactive) the object is simply translated. A Move that would
+    // repeat the last one (it left the character where it was, and neither the character, its
+    // settings nor any solid collider changed since) takes the last one's result unswept.
     CollisionFlags Move(const Vec3& motion);
 
     // The last Move touched ground below (or found it within a small distance under the
@@ -69,6 +72,10 @@ public:
     float worldHalfSegment() const;
 
 private:
+    // The collide-and-slide itself; Move skips it when it would repeat the last one (StillMove).
+    CollisionFlags MoveAmongColliders(const Vec3& motion);
+    std::array<float, 8> Settings() const;
+
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Vec3 center_{0, 0, 0};

@@ -97,7 +97,9 @@ void PhysicsWorld::PushPlacement(ColliderBody& body) {
         body.sweepShape->setLocalScaling(btVector3(swept, halfSegment, swept));
     }
     body.object.setWorldTransform(placement);
-    body.pushedMatrix = body.owner->transform().localToWorldMatrix();
+    if (!body.trigger) ++impl_->solidsRevision;
+    body.pushedMatrix = body.transform->localToWorldMatrix();
+    body.pushedRevision = body.transform->worldRevision();
     body.pushed = true;
     if (body.object.getBroadphaseHandle())
         impl_->world.updateSingleAabb(&body.object);
@@ -107,8 +109,15 @@ void PhysicsWorld::PushPlacement(ColliderBody& body) {
 
 void PhysicsWorld::SyncTransforms() {
     for (auto& body : impl_->bodies) {
-        const Mat4& now = body->owner->transform().localToWorldMatrix();
-        if (!body->pushed || now != body->pushedMatrix) PushPlacement(*body);
+        const Transform& t = *body->transform;
+        // Most colliders stand still: a matrix neither dirtied nor recomputed since the push is
+        // the one pushed, with no need to compare it.
+        if (body->pushed && t.worldUnchangedSince(body->pushedRevision)) continue;
+        const Mat4& now = t.localToWorldMatrix();
+        if (!body->pushed || now != body->pushedMatrix)
+            PushPlacement(*body);
+        else
+            body->pushedRevision = t.worldRevision();
     }
     impl_->pending.clear();  // every body is in the broadphase now
 }
@@ -150,6 +159,7 @@ void PhysicsWorld::Register(Collider& collider) {
     auto owned = std::make_unique<ColliderBody>();
     ColliderBody* body = owned.get();
     body->owner = &collider;
+    body->transform = &collider.transform();
     body->serial = impl_->nextSerial++;
     body->trigger = collider.trigger_;
     if (dynamic_cast<CharacterMotion*>(&collider)) {
@@ -171,6 +181,7 @@ void PhysicsWorld::Register(Collider& collider) {
     GameObject& object = collider.gameObject();
     body->qualifies = ObjectQualifies(object);
     impl_->pending.push_back(body);
+    ++impl_->solidsRevision;
     if (body->kind == ColliderBody::Kind::Capsule) RefreshObject(object);
 }
 
@@ -179,6 +190,7 @@ void PhysicsWorld::Unregister(Collider& collider, bool refreshObject) {
     if (!body) return;
     Impl& im = *impl_;
     if (body->object.getBroadphaseHandle()) im.world.removeCollisionObject(&body->object);
+    ++im.solidsRevision;
     std::erase(im.pending, body);
     std::erase_if(im.entered, [body](const PairKey& k) { return k.lo == body || k.hi == body; });
     if (im.dispatching)
@@ -224,6 +236,7 @@ void PhysicsWorld::RefreshFilter(Collider& collider) {
     ColliderBody* body = collider.body_;
     if (!body) return;
     body->trigger = collider.trigger_;
+    ++impl_->solidsRevision;
     if (!body->object.getBroadphaseHandle()) return;  // joins with the new flag
     impl_->world.refreshBroadphaseProxy(&body->object);
     impl_->world.updateSingleAabb(&body->object);

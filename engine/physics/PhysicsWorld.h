@@ -4,7 +4,8 @@
 //
 // Each fixed step:
 //  1. Placements are pushed for the colliders whose transform moved. A collider keeps the world
-//     matrix it last pushed and compares it with its transform's; Transform::hasChanged is
+//     matrix it last pushed and compares it with its transform's when that matrix was dirtied
+//     or recomputed since (Transform::worldRevision); Transform::hasChanged is
 //     read by other mirrors too (and one transform may carry several colliders), so this
 //     module never clears it and does not trust it to be still set.
 //  2. The broadphase pairs up only what can raise trigger events: a trigger with anything, where

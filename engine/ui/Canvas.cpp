@@ -23,7 +23,7 @@ void Canvas::OnDisable() { UiSystem::Unregister(this); }
 namespace {
 Canvas* CanvasAbove(const Transform& t) {
     for (const Transform* p = t.parent(); p; p = p->parent())
-        if (auto* c = p->gameObject().GetComponent<Canvas>()) return c;
+        if (auto* c = p->gameObject().ComponentWithRole(Component::UiRole::Canvas)) return static_cast<Canvas*>(c);
     return nullptr;
 }
 }  // namespace
@@ -53,8 +53,9 @@ float Canvas::scaleFactor() const {
     return (std::isfinite(s) && s > 0) ? s : 1.0f;
 }
 
-Rect Canvas::rootRect() const {
-    float s = scaleFactor();
+Rect Canvas::rootRect() const { return RootRect(scaleFactor()); }
+
+Rect Canvas::RootRect(float s) {
     float w = static_cast<float>(Screen::width()) / s, h = static_cast<float>(Screen::height()) / s;
     return {-w / 2, -h / 2, w, h};
 }
@@ -75,7 +76,7 @@ void Canvas::ApplyRootLayout() {
         Vec3 want(ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? 1 / ps.z : 1);
         if (glm::length(t.localScale() - want) > 1e-6f) t.SetLocalScale(want);
     }
-    if (auto* rt = GetComponent<RectTransform>()) rt->DriveAsRootCanvas(rootRect().size());
+    if (auto* rt = RectTransform::Of(gameObject())) rt->DriveAsRootCanvas(RootRect(s).size());
 }
 
 float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const {

@@ -43,6 +43,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static Rect RootRect(float scaleFactor);
 };
 
 class CanvasScaler : public Component {

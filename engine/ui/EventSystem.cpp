@@ -88,15 +88,15 @@ bool EventSystem::PressBeganOverUi(int fingerId) const {
 
 GameObject* EventSystem::Raycast(Vec2 point) const {
     for (auto it = frame_.rbegin(); it != frame_.rend(); ++it)
-        if (it->raycast && UiSystem::Contains(it->corners, point)) return &it->graphic->gameObject();
+        if (UiSystem::Contains(it->corners, point)) return &it->graphic->gameObject();
     return nullptr;
 }
 
 void EventSystem::RaycastAll(Vec2 point, std::vector<RaycastResult>& out) {
     out.clear();
-    UiSystem::CollectGraphics(scratch_);
+    UiSystem::CollectRaycastTargets(scratch_);
     for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it)
-        if (it->raycast && UiSystem::Contains(it->corners, point))
+        if (UiSystem::Contains(it->corners, point))
             out.push_back({&it->graphic->gameObject(), it->graphic, it->sortingOrder});
     scratch_.clear();
 }
@@ -129,7 +129,7 @@ PointerEventData EventSystem::EventData(int fingerId, const Pointer& p) const {
 
 void EventSystem::OnFrameStart() {
     if (InputModule* input = InputModule::current()) input->EnsureSnapshot();
-    UiSystem::CollectGraphics(frame_);
+    UiSystem::CollectRaycastTargets(frame_);
 
     // Every hit first, against the UI as it stands at the start of the frame; the handlers
     // that run next may change it.

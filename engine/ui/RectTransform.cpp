@@ -18,13 +18,13 @@ NodeLayout Layout(const Transform& node, bool sync) {
     const Transform* parent = node.parent();
     NodeLayout above = parent ? Layout(*parent, sync) : NodeLayout{};
     const GameObject& go = node.gameObject();
-    Canvas* canvas = go.GetComponent<Canvas>();
+    auto* canvas = static_cast<Canvas*>(go.ComponentWithRole(Component::UiRole::Canvas));
     if (canvas && !above.underCanvas) {
         if (sync) canvas->ApplyRootLayout();
         return {canvas->rootRect(), true};
     }
     bool under = above.underCanvas || canvas != nullptr;
-    if (auto* rt = go.GetComponent<RectTransform>()) {
+    if (auto* rt = RectTransform::Of(go)) {
         if (sync) rt->ApplyLayout(above.rect);
         return {rt->ComputeRect(above.rect), under};
     }
@@ -111,7 +111,7 @@ void RectTransform::AfterChange(bool sizeChanged) {
         static void Down(const Transform& t, const Rect& rect) {
             for (Transform* child : t.children()) {
                 Rect r = rect;
-                if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
+                if (auto* rt = RectTransform::Of(child->gameObject())) {
                     rt->ApplyLayout(rect);
                     r = rt->ComputeRect(rect);
                 }

@@ -82,7 +82,9 @@ public:
     // is also refreshed at the start of every frame and when the renderer collects graphics.
     void ForceUpdateRectTransforms() const;
 
-    static RectTransform* Of(const GameObject& go) { return go.GetComponent<RectTransform>(); }
+    static RectTransform* Of(const GameObject& go) {
+        return static_cast<RectTransform*>(go.ComponentWithRole(UiRole::RectTransform));
+    }
 
     // Used by the layout pass; not for game code.
     void ApplyLayout(const Rect& parentRect) const;      // parent rect known: pull, then push

@@ -32,7 +32,11 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 
 Graphic* Selectable::transitionGraphic() const {
     if (Graphic* g = targetGraphic.get()) return g;
-    return GetComponent<Graphic>();
+    // The object's first Graphic, found by the role Image and Text give themselves: the event
+    // system applies every control's transition every frame.
+    for (auto& c : gameObject().components())
+        if (c->isGraphic() && !c->destroyPending()) return static_cast<Graphic*>(c.get());
+    return nullptr;
 }
 
 void Selectable::ApplyTransition() {

@@ -231,8 +231,10 @@ void Rebuild(std::vector<UiGraphic>& out) {
     ++cache.rebuilds;
 }
 
+enum class Keep { All, RaycastTargets };
+
 // The same list from the cache: layout, groups, matrices and colours as they are now.
-void Replay(std::vector<UiGraphic>& out) {
+void Replay(std::vector<UiGraphic>& out, Keep keep) {
     Cache& cache = Work().cache;
     for (std::size_t i = 0; i < cache.nodes.size(); ++i) {
         const Node& node = cache.nodes[i];
@@ -254,20 +256,27 @@ void Replay(std::vector<UiGraphic>& out) {
     for (const Slot& slot : cache.slots) {
         const Node& node = cache.nodes[slot.node];
         const NodeState& state = cache.states[slot.node];
+        if (keep == Keep::RaycastTargets && !(slot.graphic->raycastTarget && state.groups.blocksRaycasts)) continue;
         Collector::Emit(out.emplace_back(), *slot.graphic, *node.transform, state.rect, state.groups, slot.unit,
                         slot.sequence);
     }
 }
 
+void Collect(std::vector<UiGraphic>& out, Keep keep) {
+    out.clear();
+    if (CacheHolds(Work().cache)) {
+        Replay(out, keep);
+        return;
+    }
+    Rebuild(out);
+    if (keep == Keep::RaycastTargets) std::erase_if(out, [](const UiGraphic& e) { return !e.raycast; });
+}
+
 }  // namespace
 
-void UiSystem::CollectGraphics(std::vector<UiGraphic>& out) {
-    out.clear();
-    if (CacheHolds(Work().cache))
-        Replay(out);
-    else
-        Rebuild(out);
-}
+void UiSystem::CollectGraphics(std::vector<UiGraphic>& out) { Collect(out, Keep::All); }
+
+void UiSystem::CollectRaycastTargets(std::vector<UiGraphic>& out) { Collect(out, Keep::RaycastTargets); }
 
 std::uint64_t UiSystem::rebuilds() { return Work().cache.rebuilds; }
 

@@ -38,6 +38,9 @@ public:
     // redone only when the scene's structure or a canvas's sorting changed (UiSystem.cpp lists
     // what invalidates it); layout, matrices and colours are read afresh every call.
     static void CollectGraphics(std::vector<UiGraphic>& out);
+    // The same pass, keeping only the graphics a pointer can hit (`raycast` set), still back to
+    // front: what hit tests need, without working out the corners and colours of the rest.
+    static void CollectRaycastTargets(std::vector<UiGraphic>& out);
     // How many times the list was built by walking the hierarchy (for tests and benchmarks).
     static std::uint64_t rebuilds();
     // The same, only the graphics under `canvas` (nested canvases included).

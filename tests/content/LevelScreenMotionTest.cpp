@@ -20,7 +20,6 @@
 #include "game/level/AllGameSceneData.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MainScenePanel.h"
-#include "game/panels/RoleDescriptionPanel.h"
 #include "game/player/GameDataModel.h"
 #include "support/FakeServices.h"
 #include "support/EngineFixture.h"
@@ -105,29 +104,6 @@ TEST_F(LevelScreenMotionTest, AClosedPlaceSaysWhenItOpensAndWigglesWhenTappedAnd
     Tap(*menu.selectA_DButton);
     Frames(3);
     EXPECT_LT(Turn(*menu.selectA_DButton), 0.01f) << "a button that works just works";
-}
-
-TEST_F(LevelScreenMotionTest, TheRoleCardsTypeShowsAtRestAndRestsWhileTheCardFoldsIntoTheEndCard) {
-    auto& card = Panel<game::RoleDescriptionPanel>(game::PanelName::RoleDescriptionPanel);
-    engine::Text* name = card.nameText.get();
-    engine::Text* endName = card.endNameText.get();
-    ASSERT_TRUE(name && endName);
-    EXPECT_TRUE(name->enabled()) << "the card at rest shows its type";
-    InputInjector::Press(540, 440);  // the road
-    Frames(1);
-    InputInjector::Release();
-    bool restedWhileFolding = false;
-    for (int i = 0; i < 120; ++i) {
-        Frames(1);
-        const float s = card.roleDescriptionBase->localScale().x, e = card.endDescriptionBase->localScale().x;
-        if (s > 0.05f && s < 0.95f) restedWhileFolding |= !name->enabled();
-        if (e > 0.05f && e < 0.95f) {
-            EXPECT_FALSE(endName->enabled()) << "no type drawn at an in-between size";
-        }
-    }
-    EXPECT_TRUE(restedWhileFolding);
-    EXPECT_FLOAT_EQ(card.endDescriptionBase->localScale().x, 1.0f);
-    EXPECT_TRUE(endName->enabled()) << "the end card at rest shows its type";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Placement maths in the engine's left-handed, y-up, degrees convention.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "support/EngineFixture.h"
 #include "support/Expect.h"
 
@@ -62,6 +65,52 @@ TEST_F(TransformTest, ParentingKeepsOrReplacesTheWorldPlacement) {
     parent->transform().Translate({0, 1, 0}, Space::World);
     ExpectNear(child->transform().position(), {10, 1, 5});
     EXPECT_THROW(parent->transform().SetParent(&child->transform()), std::invalid_argument);
+}
+
+// Mirrors (the physics world, an idle character's last move) skip their work while a world
+// matrix is neither dirtied nor recomputed since they read it: every real change, its own or an
+// ancestor's, must show, and setting what a transform already holds must not.
+TEST_F(TransformTest, AWorldMatrixCountsAsUnchangedExactlyUntilItOrAnAncestorReallyMoves) {
+    auto* top = GameObject::Create("top");
+    auto* middle = GameObject::Create("middle", &top->transform());
+    auto* leaf = GameObject::Create("leaf", &middle->transform());
+    auto* below = GameObject::Create("below", &leaf->transform());
+    top->transform().SetPosition({1, 2, 3});
+    middle->transform().SetLocalScale({2, 2, 2});
+    leaf->transform().SetLocalPosition({0, 0, 4});
+    Transform& t = leaf->transform();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"its position set to the one it has", [&] { t.SetLocalPosition(t.localPosition()); }, false},
+        {"its identity rotation set again", [&] { t.SetLocalRotation(Quat(1, 0, 0, 0)); }, false},
+        {"its scale set to the one it has", [&] { t.SetLocalScale(t.localScale()); }, false},
+        {"its parent's scale set to the one it has", [&] { middle->transform().SetLocalScale({2, 2, 2}); }, false},
+        {"a child moved", [&] { below->transform().SetLocalPosition({5, 5, 5}); }, false},
+        {"its matrix read again", [&] { (void)t.localToWorldMatrix(); }, false},
+        {"its position moved", [&] { t.SetLocalPosition({0, 1, 4}); }, true},
+        {"turned", [&] { t.SetLocalEulerAngles({0, 30, 0}); }, true},
+        {"scaled", [&] { t.SetLocalScale({1, 3, 1}); }, true},
+        {"its parent scaled", [&] { middle->transform().SetLocalScale({1, 1, 1}); }, true},
+        {"the top moved", [&] { top->transform().Translate({0, 0, 1}); }, true},
+        {"the top turned after the parent moved", [&] {
+             middle->transform().SetLocalPosition({0, 1, 0});
+             top->transform().Rotate({0, 90, 0});
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const Mat4 before = t.localToWorldMatrix();
+        const std::uint32_t revision = t.worldRevision();
+        ASSERT_TRUE(t.worldUnchangedSince(revision)) << "the premise: just read";
+        c.apply();
+        EXPECT_EQ(t.worldUnchangedSince(revision), !c.moves);
+        EXPECT_EQ(t.localToWorldMatrix() != before, c.moves) << "the case's own premise";
+    }
 }
 
 TEST_F(TransformTest, TranslateAndRotateInSelfOrWorldSpace) {

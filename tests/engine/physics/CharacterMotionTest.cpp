@@ -263,6 +263,60 @@ TEST_F(CharacterMotionTest, FlagsTellWhatWasTouchedAndOnlySolidOthersBlock) {
     }
 }
 
+// A character standing still repeats the same Move every frame, and a Move that would repeat
+// the last one is not swept again; anything that changes what holds it up must end that.
+TEST_F(CharacterMotionTest, StandingStillItSeesEveryChangeToWhatHoldsItUp) {
+    struct Case {
+        const char* change;
+        std::function<void(GameObject& floor, CharacterMotion& m)> apply;
+        bool grounded;
+        std::function<bool(const Vec3& feet, const Vec3& settled)> feetRight;
+    };
+    auto stays = [](const Vec3& feet, const Vec3& settled) { return feet == settled; };
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&) {}, true, stays},
+        {"the floor switched off", [](GameObject& floor, auto&) { floor.SetActive(false); }, false, stays},
+        {"the floor made a trigger", [](GameObject& floor, auto&) { floor.GetComponent<BoxCollider>()->SetTrigger(true); },
+         false, stays},
+        {"the floor moved away (seen from the next step on)",
+         [this](GameObject& floor, auto&) {
+             floor.transform().Translate({0, -5, 0});
+             Step();
+         },
+         false, stays},
+        {"the floor's box lowered within its object",
+         [](GameObject& floor, auto&) { floor.GetComponent<BoxCollider>()->SetCenter({0, -5, 0}); }, false, stays},
+        {"a crate appears where it stands",
+         [](auto&, auto&) {
+             auto* crate = GameObject::Create("Crate");
+             crate->transform().SetPosition({0.6f, 1, 0});
+             crate->AddComponent<BoxCollider>();
+         },
+         true, [](const Vec3& feet, const Vec3&) { return feet.x < -0.3f; }},
+        {"the floor made part of it",
+         [](GameObject& floor, CharacterMotion& m) { floor.transform().SetParent(&m.transform(), true); }, false, stays},
+        {"it was lifted", [](auto&, CharacterMotion& m) { m.transform().SetPosition({0, 1, 0}); }, false,
+         [](const Vec3& feet, const Vec3&) { return feet == Vec3(0, 1, 0); }},
+        {"its capsule sunk into the floor", [](auto&, CharacterMotion& m) { m.SetCenter({0, 0.5f, 0}); }, true,
+         [](const Vec3& feet, const Vec3& settled) { return feet.y > settled.y + 0.4f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        StartEngine(Config());
+        GameObject* floor = Floor(-20, 20);
+        CharacterMotion* m = Player({0, 0, 0});
+        Settle(*m);
+        const Vec3 settled = Feet(*m);
+        for (int i = 0; i < 3; ++i) m->Move({0, 0, 0});
+        ASSERT_TRUE(m->isGrounded()) << "the premise: standing";
+        ASSERT_EQ(Feet(*m), settled) << "the premise: standing still";
+        c.apply(*floor, *m);
+        m->Move({0, 0, 0});
+        EXPECT_EQ(m->isGrounded(), c.grounded);
+        EXPECT_TRUE(c.feetRight(Feet(*m), settled)) << Feet(*m).x << " " << Feet(*m).y;
+    }
+}
+
 TEST_F(CharacterMotionTest, WhenDisabledMoveOnlyTranslates) {
     Floor(-20, 20);
     Box("Wall", {1.5f, 2, 0}, {1, 4, 4});

@@ -57,6 +57,23 @@ TEST_F(UiRenderListTest, GraphicsComeBackToFrontAcrossCanvases) {
     EXPECT_FLOAT_EQ(list[0].color.a, 0.125f);
     EXPECT_TRUE(list[0].raycast);
 
+    // Hit tests take only what a pointer can hit, in the same order and placement.
+    row->GetComponent<Image>()->raycastTarget = false;
+    bg->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    for (int pass = 0; pass < 2; ++pass) {  // as walked afresh, then from the kept list
+        SCOPED_TRACE(pass == 0 ? "walked" : "kept");
+        if (pass == 0) GameObject::Create("new", &canvas->transform());
+        std::vector<UiGraphic> targets;
+        UiSystem::CollectRaycastTargets(targets);
+        UiSystem::CollectGraphics(list);
+        std::erase_if(list, [](const UiGraphic& e) { return !e.raycast; });
+        EXPECT_EQ(Names(targets), (std::vector<std::string>{"label", "footer", "popup", "badge"}));
+        ASSERT_EQ(Names(targets), Names(list));
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(targets[i].corners, list[i].corners);
+    }
+    bg->GetComponent<CanvasGroup>()->blocksRaycasts = true;
+    row->GetComponent<Image>()->raycastTarget = true;
+
     std::vector<UiGraphic> onlyMain;
     UiSystem::CollectGraphics(*canvas->GetComponent<Canvas>(), onlyMain);
     EXPECT_EQ(Names(onlyMain), (std::vector<std::string>{"background", "row", "label", "footer", "badge"}));

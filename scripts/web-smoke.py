@@ -611,7 +611,7 @@ def play_level_to_its_end(page, trace):
     """Plays the level on the road with touches: one finger held down steers for the lane the
     game's player bot aims for (it stays still where the bot would keep still). Ends when the
     level's end panel is up; returns that level's entry of the report. Each look at the game
-    goes to `trace` (a slow page gives only a few a second: each move steers most of the way)."""
+    goes to `trace` (a slow page gives only a few a second)."""
     deadline = time.time() + LEVEL_SECONDS
     played = len(page.state().get("levels", []))
     home = (PHONE["width"] / 2, PHONE["height"] * 0.4)  # mid screen, clear of the panels' buttons
@@ -641,7 +641,10 @@ def play_level_to_its_end(page, trace):
         if abs(error) < 0.3:
             time.sleep(0.05)
             continue
-        x = min(0.9 * PHONE["width"], max(0.1 * PHONE["width"], finger[0] + error / UNITS_PER_CSS_PIXEL))
+        # Most of the way, and no more than 1.7 road units in one move: a long jump of the finger
+        # throws the runner past its lane, off the road where its edges do not hold it.
+        step = max(-45, min(45, 0.8 * error / UNITS_PER_CSS_PIXEL))
+        x = min(0.9 * PHONE["width"], max(0.1 * PHONE["width"], finger[0] + step))
         if x == finger[0]:  # at the screen's edge: take the finger back to the middle
             page.driver.lift()
             finger = None

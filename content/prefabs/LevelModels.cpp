@@ -15,6 +15,7 @@
 #include "content/Content.h"
 #include "content/art/BlobShadow.h"
 #include "content/art/Contrast.h"
+#include "content/art/DeedPictures.h"
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
 #include "engine/runtime/Engine.h"
@@ -405,41 +406,57 @@ GameObject* BuildPoolTrigger(const std::string& name, bool angel) {
 
 // ---- Choice doors ------------------------------------------------------------------------
 
+// The pair's signs, bottom to top: each deed's picture in its arch; the light lintel across
+// both arches with the pair's title in the middle and each deed's score at its own end; and
+// each deed's title on a tall dark board over its arch. The title sits under the deed boards
+// on purpose: seen up the road, a farther pair stands higher on the screen, so a title on top
+// of a pair would cover the next pair's deed signs, and one below them never can. The letters
+// are sized to read from the start of the run on a 540-pixel-wide phone: the deed titles come
+// in lines of up to three characters on boards a little wider than the arches. The stack is
+// kept low, as the run's camera sees far signs rise toward the panels at the top of the screen.
+constexpr float kPictureY = 1.25f, kPictureSize = 1.9f;
+constexpr float kLintelY = 2.9f, kLintelHeight = 1.2f, kTitleSize = 1.1f;
+constexpr float kScoreX = 2.45f, kScoreSize = 0.9f;
+constexpr float kDeedBoardX = 1.7f, kDeedBoardY = 4.9f, kDeedBoardWidth = 3.3f, kDeedBoardHeight = 2.6f;
+constexpr float kDeedTitleSize = 1.2f;
+constexpr float kPostHeight = 6.45f;
+
 GameObject* BuildDoor() {
     GameObject* go = GameObject::Create("Door");
     auto* pair = go->AddComponent<game::DoorBase>();
-    pair->titleText = Label(go, "Title", {0, 5.4f, -0.3f}, 0.6f, kSignBoard);
+    pair->titleText = Label(go, "Title", {0, kLintelY, -0.3f}, kTitleSize, kSignBoard);
     GameObject* body = Child(go, "DoorBody");
     MeshBuilder b;
-    // Two arches side by side in gold and white. Which deed stands on which side is the level's
-    // choice, so the frame takes no side: the deed's picture carries its colour. Each arch has a
-    // dark sign board for the deed's title.
-    b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({-3.0f, 2.25f, 0}), kGold);
-    b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({0, 2.25f, 0}), kGold);
-    b.Add(prim::Box({0.4f, 4.5f, 0.4f}), Trs({3.0f, 2.25f, 0}), kGold);
-    b.Add(prim::Box({6.4f, 0.5f, 0.5f}), Trs({0, 4.6f, 0}), kCloud);
-    // The pair's title stands on a light board resting on the beam, within the pair's own
-    // width, so it reads over the sky and stays clear of the next pair's boards.
-    b.Add(prim::Box({3.8f, 1.1f, 0.1f}), Trs({0, 5.4f, -0.2f}), kCloud);
-    // Each board carries the deed's title and, under it, its score.
-    b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({-1.5f, 3.15f, -0.2f}), kSignBoard);
-    b.Add(prim::Box({2.6f, 1.3f, 0.1f}), Trs({1.5f, 3.15f, -0.2f}), kSignBoard);
+    // Three gold posts and a light cap. Which deed stands on which side is the level's choice,
+    // so the frame takes no side: the deed's picture carries its colour.
+    for (float x : {-3.0f, 0.0f, 3.0f}) b.Add(prim::Box({0.4f, kPostHeight, 0.4f}), Trs({x, kPostHeight / 2, 0}), kGold);
+    b.Add(prim::Box({6.4f, 0.35f, 0.5f}), Trs({0, kPostHeight, 0}), kCloud);
+    b.Add(prim::Box({6.9f, kLintelHeight, 0.5f}), Trs({0, kLintelY, 0}), kCloud);
+    // Each deed board in a gold rim. Like the rest of the frame it is the same from the front
+    // and the back, as a pair may turn its frame round (DoorBase::kTurnedTitle).
+    for (float x : {-kDeedBoardX, kDeedBoardX}) {
+        b.Add(prim::Box({kDeedBoardWidth + 0.12f, kDeedBoardHeight + 0.12f, 0.5f}), Trs({x, kDeedBoardY, 0}), kGoldDeep);
+        b.Add(prim::Box({kDeedBoardWidth, kDeedBoardHeight, 0.56f}), Trs({x, kDeedBoardY, 0}), kSignBoard);
+    }
     Show(body, Finish(b, "ElseFolder/Door"));
     pair->entityDoor = &body->transform();
     for (float x : {-3.0f, 0.0f, 3.0f}) content::art::AddBlobShadow(body, {1.1f, 1.1f}, {x, 0, 0});
     for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
         GameObject* doorObject = Child(go, i == 0 ? "Door_0" : "Door_1");
-        doorObject->transform().SetLocalPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
+        doorObject->transform().SetLocalPosition({1.5f * side, 0, 0});
         Volume(doorObject, {0, 1.5f, 0}, {2.8f, 3, 0.6f});
         auto* door = doorObject->AddComponent<game::DoorScript>();
-        door->titleText = Label(doorObject, "Text", {0, 3.5f, -0.3f}, 0.4f, Color::White());  // six characters fill the board
-        door->scoreText = Label(doorObject, "Score", {0, 2.85f, -0.3f}, 0.55f, Color::White());
-        door->goodScoreColor = Mix(kSkyBlue, Color::White(), 0.25f);
-        door->badScoreColor = Mix(kHellRed, Color::White(), 0.2f);
+        door->titleText = Label(doorObject, "Text", {(kDeedBoardX - 1.5f) * side, kDeedBoardY, -0.34f}, kDeedTitleSize, Color::White());
+        door->titleCharsPerLine = 3;
+        door->scoreText = Label(doorObject, "Score", {(kScoreX - 1.5f) * side, kLintelY, -0.3f}, kScoreSize, Color::White());
+        // On the light lintel: the sides' colours, deepened.
+        door->goodScoreColor = Scale(kSkyBlue, 0.62f);
+        door->badScoreColor = kBlood;
         GameObject* picture = Child(doorObject, "Picture");
-        picture->transform().SetLocalPosition({0, 1.65f, -0.3f});
+        picture->transform().SetLocalPosition({0, kPictureY, -0.3f});
         auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
-        sprite->size = {1.6f, 1.6f};
+        sprite->size = {kPictureSize, kPictureSize};
         door->RewardsSprite = sprite;
         pair->doorScripts.emplace_back(door);
     }
@@ -460,64 +477,6 @@ GameObject* BuildReward(const std::string& name, const Color& color, int shape) 
     Show(go, Finish(b, name + " 01"));
     return go;
 }
-
-// ---- Deed pictures -----------------------------------------------------------------------
-
-// One pictogram: a disc in the deed's colour and a simple white sign drawn on it.
-using Mark = bool (*)(float x, float y);  // x, y in -1..1, y up
-
-std::shared_ptr<engine::Sprite> Pictogram(const std::string& name, Color disc, Mark mark) {
-    return engine::Sprite::Create(name, 64, 64, [disc, mark](std::uint8_t* rgba, int w, int h) {
-        for (int py = 0; py < h; ++py)
-            for (int px = 0; px < w; ++px) {
-                float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(w) * 2 - 1;
-                float y = 1 - (static_cast<float>(py) + 0.5f) / static_cast<float>(h) * 2;
-                std::uint8_t* p = rgba + 4 * (py * w + px);
-                Color c = Color::Clear();
-                if (x * x + y * y <= 0.96f) c = mark(x, y) ? Color::White() : disc;
-                p[0] = static_cast<std::uint8_t>(c.r * 255);
-                p[1] = static_cast<std::uint8_t>(c.g * 255);
-                p[2] = static_cast<std::uint8_t>(c.b * 255);
-                p[3] = static_cast<std::uint8_t>(c.a * 255);
-            }
-    });
-}
-
-bool Heart(float x, float y) {
-    float a = x * 1.3f, b = y * 1.3f + 0.2f;
-    float k = a * a + b * b - 0.5f;
-    return k * k * k - a * a * b * b * b < 0;
-}
-bool Coin(float x, float y) { return x * x + y * y < 0.36f && !(std::abs(x) < 0.08f && std::abs(y) < 0.35f); }
-bool Cross(float x, float y) { return (std::abs(x) < 0.14f || std::abs(y) < 0.14f) && std::abs(x) < 0.55f && std::abs(y) < 0.55f; }
-bool Hand(float x, float y) { return (std::abs(x) < 0.35f && y > -0.5f && y < 0.1f) || (y >= 0.1f && y < 0.55f && std::fmod(x + 0.35f, 0.2f) < 0.12f && std::abs(x) < 0.35f); }
-bool Book(float x, float y) { return std::abs(y) < 0.4f && std::abs(x) < 0.6f && std::abs(x) > 0.05f; }
-bool Leaf(float x, float y) { return (x * x) / 0.25f + (y * y) / 0.1f < 1 || (std::abs(x - y) < 0.05f && std::abs(x) < 0.5f); }
-bool Bowl(float x, float y) { return (y < 0 && x * x + y * y < 0.35f) || (y > 0.05f && y < 0.5f && std::abs(x - 0.2f * std::sin(y * 12)) < 0.05f); }
-bool Bed(float x, float y) { return (std::abs(x) < 0.6f && y > -0.3f && y < -0.05f) || (x < -0.35f && x > -0.6f && y < 0.25f && y > -0.3f) || (y < -0.3f && y > -0.5f && std::abs(std::abs(x) - 0.55f) < 0.05f); }
-bool Cig(float x, float y) { return (std::abs(y) < 0.1f && x > -0.6f && x < 0.5f) || (std::abs(x + y) < 0.08f && std::abs(x) < 0.6f); }
-bool Bolt(float x, float y) { return std::abs(x - 0.4f * y + (y > 0 ? 0.2f : -0.2f)) < 0.14f && std::abs(y) < 0.6f; }
-bool Trash(float x, float y) { return (std::abs(x) < 0.35f - 0.1f * (-y) && y < 0.3f && y > -0.55f) || (std::abs(x) < 0.45f && y > 0.35f && y < 0.45f); }
-bool Star(float x, float y) {
-    float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
-    return r < 0.3f + 0.25f * std::cos(5 * a);
-}
-
-struct Picture {
-    const char* name;
-    bool good;
-    Mark mark;
-};
-
-// The pictures the level files name on their doors: good deeds on Heaven's blue, bad ones on
-// Hell's red, so the side reads before the words do.
-constexpr Picture kPictures[] = {
-    {"Help", true, Hand},      {"Love", true, Heart},    {"Donate", true, Coin},     {"Doctor", true, Cross},
-    {"Study", true, Book},     {"Tree", true, Leaf},     {"Share", true, Bowl},      {"Early", true, Star},
-    {"Smoke", false, Cig},     {"Steal", false, Coin},   {"Fight", false, Bolt},     {"Litter", false, Trash},
-    {"Lazy", false, Bed},      {"Greedy", false, Bowl},  {"Cheat", false, Star},     {"Hate", false, Heart},
-};
-
 
 // ---- Bridges, figures, offers ------------------------------------------------------------
 
@@ -1178,9 +1137,7 @@ void RegisterLevelModels(engine::Engine& engine) {
     res.RegisterPrefab("ElseFolder/Cake", [] { return BuildReward("Cake", kEmber, 0); });
     res.RegisterPrefab("ElseFolder/Coin", [] { return BuildReward("Coin", kGold, 1); });
     res.RegisterPrefab("ElseFolder/Bed", [] { return BuildReward("Bed", kSkyBlue, 2); });
-    for (const Picture& p : kPictures)
-        res.sprites.Register(std::string("Sprite/") + p.name,
-                             Pictogram(p.name, p.good ? kSkyBlue : kHellRed, p.mark));
+    for (const DeedPicture& p : DeedPictures()) res.sprites.Register(std::string("Sprite/") + p.name, MakeDeedPicture(p.name));
 
     res.RegisterPrefab("ElseFolder/Bridge", BuildBridge);
     res.RegisterPrefab("ElseFolder/DevilRole", [] { return BuildFigure("DevilRole", game::RoleType::DevilRole); });

@@ -1,6 +1,7 @@
 #include "game/objects/DoorScript.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +22,8 @@ void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* ba
     _ID = id;
     doorData = data;
     doorBase = base;
-    if (titleText) titleText->text = data.titleText;
+    shownTitle_ = SignLines(data.titleText, titleCharsPerLine);
+    if (titleText) titleText->text = shownTitle_;
     if (scoreText) {
         scoreText->text = (data.score >= 0 ? "+" : "") + std::to_string(data.score);
         scoreText->color = data.score >= 0 ? goodScoreColor : badScoreColor;
@@ -36,7 +38,7 @@ void DoorScript::SetDoorData(std::int32_t id, const DoorData& data, DoorBase* ba
 }
 
 const DoorData& DoorScript::GetDoorData() {
-    if (titleText) doorData.titleText = titleText->text;
+    if (titleText && titleText->text != shownTitle_) doorData.titleText = titleText->text;
     if (RewardsSprite) {
         const auto& shown = RewardsSprite->sprite;
         if (shown && shown == loadedSprite_)
@@ -46,6 +48,28 @@ const DoorData& DoorScript::GetDoorData() {
         // No picture shown: a missing picture keeps its name, so saving does not lose it.
     }
     return doorData;
+}
+
+std::string DoorScript::SignLines(const std::string& title, int perLine) {
+    if (perLine <= 0) return title;
+    // Where each character starts (UTF-8 lead bytes).
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < title.size(); ++i)
+        if ((static_cast<unsigned char>(title[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const size_t count = starts.size(), per = static_cast<size_t>(perLine);
+    if (count <= per) return title;
+    const size_t lines = (count + per - 1) / per;
+    std::string out;
+    size_t at = 0;
+    for (size_t line = 0; line < lines; ++line) {
+        // The later lines take the leftover characters, one each.
+        const size_t take = count / lines + (line >= lines - count % lines ? 1 : 0);
+        const size_t from = starts[at], to = at + take < count ? starts[at + take] : title.size();
+        if (line) out += '\n';
+        out.append(title, from, to - from);
+        at += take;
+    }
+    return out;
 }
 
 void DoorScript::OnTriggerEnter(engine::Collider& other) {

@@ -35,6 +35,9 @@ public:
     // model may leave it out.
     engine::Ref<engine::TextMesh> scoreText;
     engine::Color goodScoreColor = engine::Color::White(), badScoreColor = engine::Color::White();
+    // The longest line of the deed's title on the sign: a longer title is shown on balanced
+    // lines, the shorter first, so large letters fit a narrow board (0: one line).
+    int titleCharsPerLine = 0;
     bool isTriggerEnter = false;
     bool isTriggerExit = false;
 
@@ -42,6 +45,10 @@ public:
     void SetDoorData(std::int32_t id, const DoorData& data, DoorBase* base);
     // The record with the title and picture the door shows now.
     const DoorData& GetDoorData();
+
+    // `title` broken into lines of at most `perLine` characters, as even as they go, the
+    // shorter lines first ("躺平不干活" in 3s: "躺平\n不干活"); as it is for perLine <= 0.
+    static std::string SignLines(const std::string& title, int perLine);
 
 protected:
     void OnTriggerEnter(engine::Collider& other) override;
@@ -52,6 +59,9 @@ private:
     // files by its resource name, which the sprite itself need not carry.
     std::shared_ptr<engine::Sprite> loadedSprite_;
     std::string loadedSpriteName_;
+    // The title as SetDoorData laid it out: while the sign still shows it, the record's own
+    // title (without the breaks) is the one to keep.
+    std::string shownTitle_;
 };
 
 }  // namespace game

@@ -541,20 +541,24 @@ def check_tap_starts_run_and_sound(page):
 
 
 def check_drag_steers(page):
-    """A finger slid sideways moves the runner across the road that way, and back."""
-    start = page.wait_state(10, "the runner running on the road", lambda s: "steer" in s)["steer"]["lateral"]
-    x, y = PHONE["width"] / 2, PHONE["height"] * 0.4
-    page.driver.press(x, y)
-    page.driver.slide(x - 40, y, 300)
-    time.sleep(0.5)  # the runner eases to where the finger took it
-    left = page.state().get("steer", {}).get("lateral")
-    page.driver.slide(x + 40, y, 300)
-    time.sleep(0.5)
-    right = page.state().get("steer", {}).get("lateral")
-    page.driver.lift()
+    """A finger slid sideways moves the runner across the road that way, and back. A slow page
+    may carry the runner off the road's normal stretch (a jump, a bridge) mid-drag: then once more."""
+    for attempt in range(2):
+        start = page.wait_state(20, "the runner running on the road", lambda s: "steer" in s)["steer"]["lateral"]
+        x, y = PHONE["width"] / 2, PHONE["height"] * 0.4
+        page.driver.press(x, y)
+        page.driver.slide(x - 40, y, 300)
+        time.sleep(0.5)  # the runner eases to where the finger took it
+        left = page.state().get("steer", {}).get("lateral")
+        page.driver.slide(x + 40, y, 300)
+        time.sleep(0.5)
+        right = page.state().get("steer", {}).get("lateral")
+        page.driver.lift()
+        if left is not None and right is not None:
+            break
+    else:
+        fail("the runner left the road's normal stretch twice while the drag test steered it")
     page.screenshot("web-running.png")
-    if left is None or right is None:
-        fail("the runner left the road's normal stretch while the drag test steered it")
     # 40 CSS pixels steer up to 1.5 road units; a fifth of it is a clear move.
     if not (left < start - 0.3 and right > left + 0.6):
         fail(f"a drag does not steer: across the road {start:.2f}, after a drag left {left:.2f},"

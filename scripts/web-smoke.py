@@ -540,6 +540,17 @@ def check_tap_starts_run_and_sound(page):
     print(f"web-smoke: sound {before} before the first touch, {after} after it")
 
 
+def settled_lateral(page, moved, seconds=3):
+    """The runner's place across the road once `moved` holds of it, or as it stands after
+    `seconds`; None when it left the road's normal stretch."""
+    deadline = time.time() + seconds
+    while True:
+        steer = page.state().get("steer")
+        if not steer or moved(steer["lateral"]) or time.time() > deadline:
+            return steer["lateral"] if steer else None
+        time.sleep(0.1)
+
+
 def check_drag_steers(page):
     """A finger slid sideways moves the runner across the road that way, and back. A slow page
     may carry the runner off the road's normal stretch (a jump, a bridge) mid-drag: then once more."""
@@ -548,11 +559,10 @@ def check_drag_steers(page):
         x, y = PHONE["width"] / 2, PHONE["height"] * 0.4
         page.driver.press(x, y)
         page.driver.slide(x - 40, y, 300)
-        time.sleep(0.5)  # the runner eases to where the finger took it
-        left = page.state().get("steer", {}).get("lateral")
+        # The runner eases to where the finger took it (a slow page takes its time).
+        left = settled_lateral(page, lambda v: v < start - 0.3)
         page.driver.slide(x + 40, y, 300)
-        time.sleep(0.5)
-        right = page.state().get("steer", {}).get("lateral")
+        right = settled_lateral(page, lambda v: left is not None and v > left + 0.6)
         page.driver.lift()
         if left is not None and right is not None:
             break

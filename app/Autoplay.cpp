@@ -104,7 +104,9 @@ bool AutoPlayer::WantsHeaven(int) {
         case AutoplayPolicy::Target: break;
     }
     auto* data = game::ModelManager::GetModel<game::GameDataModel>();
-    return !data || data->playerRoleModel.GetRoleDtat().levelTargetType == game::LevelTargetType::Heaven;
+    // Without a role table (a damaged one is reported when it is read) there is no destiny to aim at.
+    if (!data || data->playerRoleModel.playerRoleDatas.empty()) return true;
+    return data->playerRoleModel.GetRoleDtat().levelTargetType == game::LevelTargetType::Heaven;
 }
 
 void AutoPlayer::BeforeFrame(double time, double frameSeconds) {

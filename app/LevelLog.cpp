@@ -72,7 +72,8 @@ void LevelLog::Track(engine::Engine& engine, const CoinBook& book) {
     if (!won && !fell) return;
     auto* data = game::ModelManager::GetModel<game::GameDataModel>();
     auto* player = game::ModelManager::GetModel<game::PlayerModel>();
-    if (!data || !player) return;
+    // No role, no level to log: a damaged role table is reported when it is read.
+    if (!data || !player || data->playerRoleModel.playerRoleDatas.empty()) return;
     recordedThisLevel_ = true;
     LevelEntry e;
     e.level = game::GameDataModel::LevelNnmber();

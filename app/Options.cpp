@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,6 +18,16 @@ double ParseNumber(const std::string& flag, const std::string& text) {
         used = 0;
     }
     if (used != text.size() || !(v >= 0)) throw std::invalid_argument(flag + " needs a number of 0 or more, not '" + text + "'");
+    return v;
+}
+
+// A count or a seed: a whole number no larger than `largest` (a cast of anything larger, or of
+// "inf", is undefined and ran a `--frames inf` run for no frames at all).
+double ParseWhole(const std::string& flag, const std::string& text, double largest) {
+    double v = ParseNumber(flag, text);
+    if (v != std::floor(v) || v > largest)
+        throw std::invalid_argument(flag + " needs a whole number from 0 to " + std::to_string(static_cast<std::uint64_t>(largest)) +
+                                    ", not '" + text + "'");
     return v;
 }
 
@@ -214,11 +225,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             };
             if (flag == "--headless") o.headless = true;
             else if (flag == "--seconds") o.seconds = ParseNumber(flag, next());
-            else if (flag == "--frames") o.frames = static_cast<long>(ParseNumber(flag, next()));
+            else if (flag == "--frames") o.frames = static_cast<long>(ParseWhole(flag, next(), 1e15));
             else if (flag == "--fixed-dt") {
                 o.fixedDt = ParseNumber(flag, next());
                 if (o.fixedDt <= 0 || o.fixedDt > 1) throw std::invalid_argument("--fixed-dt must be in (0, 1]");
-            } else if (flag == "--seed") o.seed = static_cast<std::uint32_t>(ParseNumber(flag, next()));
+            } else if (flag == "--seed") o.seed = static_cast<std::uint32_t>(ParseWhole(flag, next(), 4294967295.0));
             else if (flag == "--data-dir") o.dataDir = next();
             else if (flag == "--resources") o.resourcesDir = next();
             else if (flag == "--report") o.reportPath = next();

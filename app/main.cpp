@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "app/FrameLoop.h"
@@ -47,6 +49,24 @@ bool ShouldStop(const app::Options& o, engine::Engine& e, const app::ScreenshotP
     return false;
 }
 
+// A data folder that cannot be one would lose every save of the run, and a content root that is
+// not there starts a game with nothing in it; both are said before anything starts.
+std::string UnusableFolder(const app::Options& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.resourcesDir.empty() && !fs::is_directory(o.resourcesDir, ec))
+        return "--resources " + o.resourcesDir + " is not a folder";
+    if (o.checkContent) return {};  // saves nothing
+    // The folder, or the nearest of its parents that is there, must be a folder to save in.
+    for (fs::path at = fs::absolute(o.dataDir, ec); !at.empty(); at = at.parent_path()) {
+        if (fs::is_directory(at, ec)) return {};
+        if (fs::exists(fs::symlink_status(at, ec)))
+            return "the data folder " + o.dataDir + " cannot be made: " + at.string() + " is a file, not a folder";
+        if (at == at.parent_path()) break;
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +76,10 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::fprintf(stderr, "destiny: %s\n", error.c_str());
         std::fputs(app::UsageText(), stderr);
         return error.empty() ? 0 : 2;
+    }
+    if (std::string problem = UnusableFolder(*options); !problem.empty()) {
+        std::fprintf(stderr, "destiny: %s\n", problem.c_str());
+        return 2;
     }
     // A replay runs with what the recorded run was started with.
     std::optional<app::ReplayPlan> replay;
@@ -114,7 +138,17 @@ int main(int argc, char** argv) {
         }
         content::RegisterContent(engine);
         content::RegisterRenderTestScene(engine);
-        if (platform) platform->Install(engine);
+        if (platform) {
+            // The renderer cannot start without its shaders and font (a damaged font among them):
+            // one line saying why, as for a missing display.
+            try {
+                platform->Install(engine);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "destiny: cannot render: %s\n", e.what());
+                engine.Shutdown();
+                return 1;
+            }
+        }
         // The development build's console (after the platform: it sizes its text to the screen).
         if (o.dev) game::DebugConsole::Install(engine);
         if (o.checkContent) {
@@ -131,6 +165,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "destiny: no scene named '%s'\n", first.c_str());
             return 2;
         }
+        // A scene opened by name has no start-up scene before it to make the sound manager its
+        // buttons click through (the build scenes make the ads manager themselves).
+        if (!o.scene.empty()) content::EnsureSoundServices();
         engine.LoadScene(first);
 
         app::TapPlan taps(o.taps);

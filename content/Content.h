@@ -15,6 +15,9 @@ void RegisterStartupScenes(engine::Engine& engine);
 // The ads manager, the audio manager and the haptics, made once for the whole app by the
 // start-up scene; a scene opened on its own (--scene) makes them if they are missing.
 void EnsureAppServices();
+// The audio manager and the haptics alone (every button's click sound): what a scene opened
+// by name needs even where it shows no ads.
+void EnsureSoundServices();
 void RegisterLevelScene(engine::Engine& engine);
 void RegisterLevelPreview(engine::Engine& engine);
 void RegisterUiPrefabs(engine::Engine& engine);

@@ -20,6 +20,9 @@
 //               devil item does, then _Yellow 0 again half a second later. _Color is never a
 //               multiplier here: while _Yellow is 0, whatever it holds does not show. It
 //               starts as kGold, so raising _Yellow alone turns the body gold.
+//
+//   Any lit shader also takes "_RimColor" (its alpha the strength) and "_RimPower" (how
+//   tightly the rim hugs the silhouette; 0 or unset: no rim), a light on the edges seen side-on.
 #include "engine/core/Math.h"
 
 namespace content::art {
@@ -56,6 +59,12 @@ inline constexpr Color kEmberGlow = Rgb(0xFFC04A);
 inline constexpr Color kViolet = Rgb(0x3B1452);
 inline constexpr Color kVioletDeep = Rgb(0x1E0A2E);
 inline constexpr Color kBlood = Rgb(0xB3202E);
+
+// The scene's lights: a warm sun from over the runner's shoulder, and the rim that lifts the
+// runner off the road.
+inline constexpr Color kSunWarm = Rgb(0xFFE7C2);
+inline constexpr Color kRunnerRim = Rgb(0xFFF1D6, 0.85f);
+inline constexpr float kRunnerRimPower = 2.5f;
 
 // Ink for faces and outlines.
 inline constexpr Color kInk = Rgb(0x2A2438);

@@ -510,6 +510,10 @@ std::shared_ptr<engine::Material> RunnerBodyMaterial() {
         auto m = std::make_shared<engine::Material>("Runner/Body", kTintedShader);
         m->SetColor("_Color", kGold);
         m->SetFloat("_Yellow", 0);
+        // A warm rim light on the edges the viewer sees side-on: the runner stands out of the
+        // road and the sky behind it, whatever its clothes.
+        m->SetColor("_RimColor", kRunnerRim);
+        m->SetFloat("_RimPower", kRunnerRimPower);
         return m;
     }();
     return material;

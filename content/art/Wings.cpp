@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/art/BlobShadow.h"
 #include "content/art/MeshKit.h"
 #include "content/art/Palette.h"
 #include "content/art/PixelKit.h"
@@ -190,6 +191,63 @@ WingMeshes BuildDevilWing(int skin) {
 
 int WrapSkin(int skin) { return ((skin % kWingSkinCount) + kWingSkinCount) % kWingSkinCount; }
 
+// ---- the devil pickups' glow ------------------------------------------------------------------
+
+// Red wings vanish on the red road of Hell: the pickups' devil wings carry a glowing ember rim,
+// a flat copy of the wing a little larger and just behind it, drawn without light so it reads
+// the same on any side of the sun.
+constexpr float kGlowGrowth = 1.16f;
+constexpr float kGlowBehind = 0.03f;  // along the wing's back (+z: away from the runner)
+inline constexpr Color kWingGlow = kEmberGlow;
+
+std::shared_ptr<Mesh> GlowCopy(const Mesh& wing, const std::string& name) {
+    std::vector<engine::Vertex> vertices = wing.vertices();
+    const Vec3 centre = wing.bounds().center;
+    for (engine::Vertex& v : vertices) {
+        v.position = centre + (v.position - centre) * kGlowGrowth + Vec3(0, 0, kGlowBehind);
+        v.color = kWingGlow;
+    }
+    auto glow = std::make_shared<Mesh>(name);
+    glow->SetGeometry(std::move(vertices), wing.indices());
+    return glow;
+}
+
+const WingMeshes& DevilGlowMeshes(int skin) {
+    static const auto all = [] {
+        std::array<WingMeshes, kWingSkinCount> m;
+        for (int s = 0; s < kWingSkinCount; ++s) {
+            const WingMeshes& wing = GetWingMeshes(WingKind::Devil, s);
+            std::string name = "Wings/Devil_" + std::to_string(s) + "/Glow";
+            m[static_cast<size_t>(s)] = {GlowCopy(*wing.right, name + "/R"), GlowCopy(*wing.left, name + "/L")};
+        }
+        return m;
+    }();
+    return all[static_cast<size_t>(skin)];
+}
+
+std::shared_ptr<engine::Material> GlowMaterial() {
+    static const auto material = [] {
+        auto m = std::make_shared<engine::Material>("WingGlow", kUnlitShader);
+        m->SetColor("_Color", Color::White());
+        return m;
+    }();
+    return material;
+}
+
+// A glow under each wing ("L/Glow", "R/Glow") of a devil pair, following its beat.
+void AddDevilGlow(engine::GameObject& holder, int skin) {
+    const WingMeshes& glow = DevilGlowMeshes(WrapSkin(skin));
+    for (const char* side : {"L", "R"}) {
+        engine::Transform* wing = holder.transform().Find(side);
+        if (!wing) continue;
+        auto* go = engine::GameObject::Create("Glow", wing);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->mesh = side[0] == 'L' ? glow.left : glow.right;
+        r->SetSharedMaterial(GlowMaterial());
+        r->castShadows = false;
+    }
+}
+
 void PlacePair(engine::GameObject& holder, WingKind kind, int skin, float span) {
     const WingMeshes& meshes = GetWingMeshes(kind, skin);
     for (const char* side : {"L", "R"}) {
@@ -229,6 +287,8 @@ engine::GameObject* BuildPickup(WingKind kind, int skin) {
     flutter->bob = 0.12f;
     flutter->swing = {0, 8, 0};
     flutter->phase = 0.37f * static_cast<float>(skin);
+    if (!angel) AddDevilGlow(*model, skin);
+    content::art::AddBlobShadow(root, {1.7f, 1.0f});
     return root;
 }
 
@@ -355,6 +415,8 @@ engine::GameObject* BuildBigPickup(WingKind kind) {
         return m;
     }();
     r->SetSharedMaterial(glow);
+    if (!angel) AddDevilGlow(*model, 3);
+    content::art::AddBlobShadow(root, {2.6f, 1.4f});
     return root;
 }
 

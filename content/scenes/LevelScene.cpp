@@ -5,7 +5,9 @@
 // its objects, the end and the game-over volume under the road come from the level file.
 #include "content/Content.h"
 #include "content/art/BlobShadow.h"
+#include "content/art/Palette.h"
 #include "content/art/Sky.h"
+#include "content/art/SkyLife.h"
 #include "content/prefabs/RunnerProps.h"
 #include "engine/runtime/Engine.h"
 #include "engine/physics/CharacterMotion.h"
@@ -84,19 +86,21 @@ GameObject* BuildMist() {
 }
 
 // What every level has beside its file: the destiny gate on the first straight (every level
-// starts with one that reaches its first door 45 units on), and, on the way to Hell, the lava
-// sea far under the road.
+// starts with one that reaches its first door 45 units on), the drifting clouds and sparkles
+// around the runner, and, on the way to Hell, the lava sea far under the road.
 constexpr Vec3 kDestinyGateAt{0, 0, 25};
 constexpr float kLavaDepth = -22;
 
-void BuildRoadScenery() {
+void BuildRoadScenery(GameObject& player) {
     auto& resources = engine::Engine::Get().resources();
     if (auto gate = resources.prefabs.Find("ElseFolder/BigDoor")) {
         GameObject* go = engine::Instantiate(*gate);
         go->transform().SetPosition(kDestinyGateAt);
     }
     const auto& role = game::ModelManager::GetModel<game::GameDataModel>()->playerRoleModel.GetRoleDtat();
-    if (role.levelTargetType == game::LevelTargetType::Hell)
+    const bool toHell = role.levelTargetType == game::LevelTargetType::Hell;
+    BuildSkyLife(&player.transform(), toHell);
+    if (toHell)
         if (auto lava = resources.prefabs.Find("ElseFolder/Lava"))
             engine::Instantiate(*lava)->transform().SetPosition({0, kLavaDepth, 0});
 }
@@ -113,8 +117,15 @@ void BuildLevelScene() {
     // The light hangs in a rig that turns with the runner, so the sun keeps its slant over the
     // runner's shoulder whichever way the road runs.
     auto* lightRig = GameObject::Create("Light Rig");
+    // A warm key light; the runner's real shadow comes from it (the player is set as its focus
+    // below), the rest of the road keeps its blob shadows.
     auto* light = GameObject::Create("Directional Light", &lightRig->transform());
-    light->AddComponent<engine::Light>()->intensity = 0.65f;
+    auto* sun = light->AddComponent<engine::Light>();
+    // Over the ambient light the road's top comes to just under full: brighter would wash its
+    // colour out to white.
+    sun->intensity = 0.58f;
+    sun->color = content::art::kSunWarm;
+    sun->shadowStrength = 0.75f;
     light->transform().SetLocalEulerAngles({50, -30, 0});
 
     // The rig's anchors: the controller draws both toward the runner every frame.
@@ -126,7 +137,10 @@ void BuildLevelScene() {
 
     auto* player = GameObject::Create("Player");
     player->SetTag("Player");
-    content::art::AddBlobShadow(player, {1.6f, 1.6f});
+    sun->shadowFocus = &player->transform();
+    // A small soft contact shadow right under the feet still grounds the runner where the sun's
+    // shadow falls away from them.
+    content::art::AddBlobShadow(player, {1.1f, 1.1f});
     auto* motion = player->AddComponent<engine::CharacterMotion>();
     motion->SetRadius(0.6f);
     motion->SetHeight(2.6f);
@@ -163,7 +177,7 @@ void BuildLevelScene() {
     controller->CM_Vcam3 = shots[2];
     controller->CM_Vcam4 = shots[3];
 
-    BuildRoadScenery();
+    BuildRoadScenery(*player);
 
     // The development build's debug panel belongs to the level scene.
     if (game::DebugTools::enabled) {

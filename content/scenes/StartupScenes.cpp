@@ -137,12 +137,15 @@ void EnsureAppServices() {
     // The ads manager keeps itself across scene loads; sounds and haptics are needed
     // everywhere, so they live beside it for the whole app.
     if (!game::QZAdsManager::HasInstance()) game::CreateAdsManager();
-    if (!game::AudioMrg::instance) {
-        GameObject* services = GameObject::Create("AudioMrg");
-        engine::DontDestroyOnLoad(services);
-        services->AddComponent<game::AudioMrg>();
-        services->AddComponent<game::VibrateClassScript>();
-    }
+    EnsureSoundServices();
+}
+
+void EnsureSoundServices() {
+    if (game::AudioMrg::instance) return;
+    GameObject* services = GameObject::Create("AudioMrg");
+    engine::DontDestroyOnLoad(services);
+    services->AddComponent<game::AudioMrg>();
+    services->AddComponent<game::VibrateClassScript>();
 }
 
 void RegisterStartupScenes(engine::Engine& engine) {

@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "engine/core/FontFile.h"
 #include "engine/core/FontPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -119,8 +120,10 @@ void DebugUi::BuildFont() {
     ImFontConfig config;
     config.OversampleH = 1;  // CJK glyphs are many; keep the atlas small
     config.PixelSnapH = true;
-    if (!io.Fonts->AddFontFromFileTTF(path.c_str(), fontSize_, &config, GlyphRanges(*io.Fonts, glyphText_))) {
-        Log::Warningf("debug overlay: cannot read the font ", path, "; ASCII only");
+    // ImGui's reader trusts the file's offsets as the renderer's does: a damaged font is not handed to it.
+    std::string problem = FontFileProblemAt(path);
+    if (!problem.empty() || !io.Fonts->AddFontFromFileTTF(path.c_str(), fontSize_, &config, GlyphRanges(*io.Fonts, glyphText_))) {
+        Log::Warningf("debug overlay: cannot read the font ", path, problem.empty() ? "" : " (" + problem + ")", "; ASCII only");
         ImFontConfig fallback;
         fallback.SizePixels = fontSize_;
         io.Fonts->AddFontDefault(&fallback);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FontFile.h"
 #include "engine/core/FontPath.h"
 #include "engine/core/Log.h"
 
@@ -35,12 +37,19 @@ std::string Font::DefaultPath() { return DefaultFontPath(); }
 
 bool Font::Load(const std::string& path, std::string& error) {
     loaded_ = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         error = "cannot open the font " + path;
         return false;
     }
     data_.assign(std::istreambuf_iterator<char>(in), {});
+    // stb_truetype trusts every offset in the file: a damaged font is refused before it reads one.
+    if (std::string problem = FontFileProblem(data_.data(), data_.size()); !problem.empty()) {
+        error = "the font " + path + " is damaged: " + problem;
+        return false;
+    }
     int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset)) {
         error = "not a TrueType font: " + path;

@@ -157,6 +157,7 @@ GlRenderer::Impl::Impl() {
     volumeFog.Build(gles);
     Shader::Register(VolumeFogProgram::kName);
     debugUi.Build(gles);
+    depth.Build(gles);
     std::string error;
     if (!font.Load(Font::DefaultPath(), error)) throw std::runtime_error(error + " (set DESTINY_FONT to another font)");
     atlas = std::make_unique<Atlas>(font);
@@ -194,6 +195,7 @@ GlRenderer::Impl::~Impl() {
         glDeleteTextures(1, &t.depth);
     }
     meshStream.Destroy();
+    shadow.Destroy();
     glDeleteBuffers(1, &instanceBuffer);
     quadStream.Destroy();
     uiStream.Destroy();
@@ -206,7 +208,8 @@ GlRenderer::Impl::~Impl() {
     if (debugIbo) glDeleteBuffers(1, &debugIbo);
     if (debugFont) glDeleteTextures(1, &debugFont);
     for (Program* p : {static_cast<Program*>(&lit), static_cast<Program*>(&quad), static_cast<Program*>(&sky),
-                       static_cast<Program*>(&blit), static_cast<Program*>(&volumeFog), static_cast<Program*>(&debugUi)})
+                       static_cast<Program*>(&blit), static_cast<Program*>(&volumeFog), static_cast<Program*>(&debugUi),
+                       static_cast<Program*>(&depth)})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -301,6 +304,7 @@ void GlRenderer::Impl::RenderFrame() {
         for (size_t i = 1; i < cameras.size(); ++i)
             for (size_t j = i; j > 0 && cameras[j - 1]->depth > cameras[j]->depth; --j) std::swap(cameras[j - 1], cameras[j]);
         stats.cameras = static_cast<int>(cameras.size());
+        RenderShadowMap();  // once, for every camera that follows
         bool first = true;
         for (Camera* c : cameras) {
             RenderCamera(*c, first);
@@ -596,6 +600,12 @@ void GlRenderer::Impl::Execute(const std::vector<DrawCmd>& list, const Stream& b
                     glUniform3f(lit.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
                     glUniform4f(lit.fogColor, fogColor.r, fogColor.g, fogColor.b, 1);
                     glUniform1i(lit.mainTex, 0);
+                    // The shadow map sits on unit 1 for every lit draw, even unused: a
+                    // comparing sampler must always find a comparing depth texture.
+                    glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, &shadow.matrix[0][0]);
+                    glUniform1i(lit.shadowMap, 1);
+                    glActiveTexture(GL_TEXTURE1);
+                    glBindTexture(GL_TEXTURE_2D, shadow.depth);
                     litReady = true;
                 }
             }
@@ -611,6 +621,10 @@ void GlRenderer::Impl::Execute(const std::vector<DrawCmd>& list, const Stream& b
             glUniform1f(lit.additive, c.blend == BlendMode::Additive ? 1.0f : 0.0f);
             glUniform1f(lit.invert, c.invert);
             glUniform4f(lit.texST, c.texST.x, c.texST.y, c.texST.z, c.texST.w);
+            const bool shaded = c.lit && c.receiveShadows && shadow.active;
+            glUniform4f(lit.shadowParams, shaded ? shadow.strength : 0.0f, shadow.texel, 0, 0);
+            const Vec4 rim = c.lit ? c.rim : Vec4(0);
+            glUniform4f(lit.rim, rim.x, rim.y, rim.z, rim.w);
             GLuint want = c.type == CmdType::StaticMesh ? c.gpu->vao : batches.vao;
             if (vao != want) glBindVertexArray(vao = want);
             PointInstanceAttributes(instanceBuffer, c.firstInstance);

@@ -96,7 +96,17 @@ struct DrawCmd {
     const MeshGpu* gpu = nullptr;
     std::uint32_t first = 0, count = 0;  // indices
     std::uint32_t firstInstance = 0, instances = 1;  // meshes
+    bool receiveShadows = false;  // lit meshes: darkened where the shadow map says so
+    Vec4 rim{0, 0, 0, 0};         // lit meshes: rim colour × strength, and its power (0: none)
 };
+
+// Two mesh draws that could go out as one: the same state in everything but placements and
+// baked colours.
+inline bool DrawnAlike(const DrawCmd& a, const DrawCmd& b) {
+    return a.lit == b.lit && a.blend == b.blend && a.cull == b.cull && a.depthWrite == b.depthWrite &&
+           a.texture == b.texture && a.texST == b.texST && a.invert == b.invert &&
+           a.receiveShadows == b.receiveShadows && a.rim == b.rim;
+}
 
 enum class ItemKind : std::uint8_t { Mesh, Sprite, Text, Particles, Number };
 
@@ -117,6 +127,21 @@ struct SceneItem {
     const Mesh* mesh = nullptr;
     Mat4 model{1.0f};
     size_t index = 0;  // which floating number
+    bool receiveShadows = false;
+};
+
+// The key light's shadow map (ShadowPass.cpp): its target, the casters of this frame merged
+// into one stream, and what lit draws need to read it.
+struct ShadowMap {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+    Stream stream;
+    std::vector<QuadVertex> vertices;  // positions only matter
+    std::vector<std::uint32_t> indices;
+    Mat4 matrix{1.0f};
+    float strength = 0, texel = 0;
+    bool active = false;  // drawn this frame
+    void Destroy();
 };
 
 // The render targets image effects read and write; RenderTexture ids are index + 1.
@@ -157,6 +182,10 @@ struct GlRenderer::Impl {
                      float invert);
     void DrawSky(Camera& camera);
 
+    // ShadowPass.cpp
+    void RenderShadowMap();
+    void EnsureShadowTarget(int size);
+
     // DebugUiPass.cpp
     void RenderDebugUi();
 
@@ -183,6 +212,8 @@ struct GlRenderer::Impl {
     BlitProgram blit;
     VolumeFogProgram volumeFog;
     DebugUiProgram debugUi;
+    DepthProgram depth;
+    ShadowMap shadow;
     GLuint debugVao = 0, debugVbo = 0, debugIbo = 0;
     GLuint debugFont = 0;
     const Camera* effectCamera = nullptr;  // whose picture the image effects are filtering

@@ -64,8 +64,17 @@ const TextureProperty* MainTexture(const Material& m, const MaterialProperties* 
     return m.mainTexture();
 }
 
+// The rim light a material asks for: colour × its alpha, and how tight it hugs the edge (a
+// power of 0 or none at all: no rim).
+Vec4 RimOf(const Material& m, const MaterialProperties* block) {
+    Color c = PropColor(m, block, "_RimColor", Color::Black());
+    float power = PropFloat(m, block, "_RimPower");
+    if (power <= 0 || c.a <= 0) return Vec4(0);
+    return Vec4(c.r * c.a, c.g * c.a, c.b * c.a, power);
+}
+
 // What a mesh draw is set up with, apart from colours (which batching bakes into vertices).
-std::uint64_t MeshStateKey(const Material& m, const MaterialProperties* block) {
+std::uint64_t MeshStateKey(const Material& m, const MaterialProperties* block, bool receiveShadows) {
     std::uint64_t key = static_cast<std::uint64_t>(Unlit(m)) | static_cast<std::uint64_t>(m.cull) << 1 |
                         static_cast<std::uint64_t>(m.blend) << 3;
     auto mix = [&](std::uint64_t v) { key ^= v + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2); };
@@ -75,9 +84,13 @@ std::uint64_t MeshStateKey(const Material& m, const MaterialProperties* block) {
         mix(std::hash<std::string>{}(t->resource));
     }
     float invert = block && block->HasFloat("_Invert") ? block->GetFloat("_Invert") : m.GetFloat("_Invert", 0);
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &invert, sizeof bits);
-    mix(bits);
+    Vec4 rim = RimOf(m, block);
+    for (float f : {invert, rim.x, rim.y, rim.z, rim.w}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    }
+    mix(receiveShadows ? 1 : 2);
     return key;
 }
 
@@ -213,6 +226,7 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const Vec3& cameraPos, bool 
         int layer = r->gameObject().layer();
         if (layer >= 0 && layer < 32 && !((camera.cullingMask >> layer) & 1u)) continue;
         const MaterialProperties* block = r->propertyBlock.empty() ? nullptr : &r->propertyBlock;
+        const bool receives = r->receiveShadows && shadow.active;
         auto materialAt = [&](size_t i, const std::shared_ptr<Material>& fallback) -> const Material* {
             if (i < r->sharedMaterials.size() && r->sharedMaterials[i]) return r->sharedMaterials[i].get();
             return fallback.get();
@@ -231,7 +245,8 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const Vec3& cameraPos, bool 
                 item.model = mr->transform().localToWorldMatrix();
                 item.material = materialAt(i, defaultOpaque);
                 item.block = block;
-                item.stateKey = MeshStateKey(*item.material, block);
+                item.receiveShadows = receives && !Unlit(*item.material);  // unlit draws take no light to shade
+                item.stateKey = MeshStateKey(*item.material, block, item.receiveShadows);
                 item.batchable = mr->mesh->vertexCount() <= kBatchVertexLimit;
                 push(item, b.center);
             }
@@ -248,7 +263,8 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const Vec3& cameraPos, bool 
                 if (!Visible(frustum, b)) continue;
                 item.material = materialAt(part.materialIndex, defaultOpaque);
                 item.block = block;
-                item.stateKey = MeshStateKey(*item.material, block);
+                item.receiveShadows = receives && !Unlit(*item.material);  // unlit draws take no light to shade
+                item.stateKey = MeshStateKey(*item.material, block, item.receiveShadows);
                 item.batchable = part.mesh->vertexCount() <= kBatchVertexLimit;
                 push(item, b.center);
             }
@@ -360,6 +376,8 @@ void GlRenderer::Impl::AddMesh(const SceneItem& item) {
     c.texture = texture;
     c.texST = texST;
     c.invert = invert;
+    c.receiveShadows = item.receiveShadows;
+    c.rim = RimOf(m, block);
 
     // A mirroring transform turns the winding over, so the other side faces out.
     if (mirrored && c.cull != CullMode::Off) c.cull = c.cull == CullMode::Back ? CullMode::Front : CullMode::Back;
@@ -368,9 +386,7 @@ void GlRenderer::Impl::AddMesh(const SceneItem& item) {
         const MeshGpu& gpu = UploadMesh(mesh);
         DrawCmd* last = cmds.empty() ? nullptr : &cmds.back();
         // The same mesh again, drawn alike: one more instance of the last draw.
-        if (last && last->type == CmdType::StaticMesh && last->gpu == &gpu && last->lit == c.lit &&
-            last->blend == c.blend && last->cull == c.cull && last->depthWrite == c.depthWrite &&
-            last->texture == texture && last->texST == texST && last->invert == invert) {
+        if (last && last->type == CmdType::StaticMesh && last->gpu == &gpu && DrawnAlike(*last, c)) {
             ++last->instances;
         } else {
             c.type = CmdType::StaticMesh;
@@ -387,9 +403,7 @@ void GlRenderer::Impl::AddMesh(const SceneItem& item) {
     DrawCmd* target = nullptr;
     if (!cmds.empty()) {
         DrawCmd& last = cmds.back();
-        if (last.type == CmdType::MeshBatch && last.lit == c.lit && last.blend == c.blend && last.cull == c.cull &&
-            last.depthWrite == c.depthWrite && last.texture == texture && last.texST == texST && last.invert == invert)
-            target = &last;
+        if (last.type == CmdType::MeshBatch && DrawnAlike(last, c)) target = &last;
     }
     if (!target) {
         c.type = CmdType::MeshBatch;

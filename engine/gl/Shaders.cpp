@@ -43,7 +43,9 @@ in vec4 iColor;
 in vec2 iTint;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
+out vec4 vShadow;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -52,6 +54,7 @@ flat out vec2 vTint;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vShadow = uShadowMatrix * world;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
     vColor = aColor;
@@ -63,6 +66,7 @@ void main() {
 
 const char* kLitFragment = R"(
 in vec3 vWorld;
+in vec4 vShadow;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -74,7 +78,25 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadowParams;  // x strength (0: no map, or this draw takes none), y one texel
+uniform vec4 uRim;           // rgb the rim's colour × strength, w how tight it hugs the edge
 out vec4 fragColor;
+// How much of the key light reaches this point: 1 in the open, down to 1 - strength where the
+// shadow map's casters stand in the way. Four filtered taps soften the edge.
+float KeyLightShare(vec3 n) {
+    if (uShadowParams.x <= 0.0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Surfaces turned from the light need a larger bias before they stop shading themselves.
+    float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, uLightDir), 0.0, 1.0));
+    float t = uShadowParams.y;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias));
+    return 1.0 - uShadowParams.x * (1.0 - lit * 0.25);
+}
 void main() {
     // "Standard" multiplies the painted vertex colours by _Color; "Tinted" (the characters)
     // floods them with _Color as _Yellow goes from 0 to 1.
@@ -83,7 +105,14 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * diffuse;
+    c.rgb *= uAmbient + uLightColor * diffuse * KeyLightShare(n);
+    // A rim: the edges turned away from the viewer catch a light of their own, which lifts a
+    // character off whatever is behind it. Brighter where the edge faces up.
+    if (uRim.w > 0.0) {
+        vec3 v = normalize(uCameraPos - vWorld);
+        float edge = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), uRim.w);
+        c.rgb += uRim.rgb * c.a * edge * (0.6 + 0.4 * clamp(n.y * 0.5 + 0.5, 0.0, 1.0));
+    }
     // "_Invert" blends toward the negative picture (premultiplied: alpha minus colour).
     c.rgb = mix(c.rgb, vec3(c.a) - c.rgb, _Invert);
     fragColor = ApplyFog(c, distance(vWorld, uCameraPos));
@@ -197,6 +226,19 @@ void main() {
 }
 )";
 
+// The shadow map: depth only, positions already in the world.
+const char* kDepthVertex = R"(
+in vec3 aPosition;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
 const char* kDebugUiVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
@@ -304,6 +346,10 @@ void LitProgram::Build(bool gles) {
     fogColor = Uniform("uFogColor");
     fogParams = Uniform("uFogParams");
     additive = Uniform("uAdditive");
+    shadowMatrix = Uniform("uShadowMatrix");
+    shadowMap = Uniform("uShadowMap");
+    shadowParams = Uniform("uShadowParams");
+    rim = Uniform("uRim");
 }
 
 void QuadProgram::Build(bool gles) {
@@ -341,6 +387,11 @@ void VolumeFogProgram::Build(bool gles) {
     depthTex = Uniform("_CameraDepthTexture");
     cameraPos = Uniform("_WorldSpaceCameraPos");
     projectionParams = Uniform("_ProjectionParams");
+}
+
+void DepthProgram::Build(bool gles) {
+    static_cast<Program&>(*this) = BuildProgram("shadow depth", kDepthVertex, kDepthFragment, gles);
+    viewProj = Uniform("uViewProj");
 }
 
 void DebugUiProgram::Build(bool gles) {

@@ -37,9 +37,12 @@ std::string ShaderPreamble(bool gles, bool fragment);
 // mix(vertex colour, "_Color", "_Yellow"); "_Invert" blends toward the negative.
 // Every mesh draw is instanced: one mesh many times, each with its own placement and colours
 // (a CPU-merged batch is one instance, already in world space).
+// Lit draws also take the key light's shadow map (see Light::shadowFocus) and an optional rim
+// light ("_RimColor" × its alpha, tightened by "_RimPower").
 struct LitProgram : Program {
     GLint viewProj, texST, mainTex, invert;
     GLint lightDir, lightColor, ambient, cameraPos, fogColor, fogParams, additive;
+    GLint shadowMatrix, shadowMap, shadowParams, rim;
     void Build(bool gles);
 };
 
@@ -66,6 +69,12 @@ struct BlitProgram : Program {
 struct VolumeFogProgram : Program {
     static constexpr const char* kName = "PLN/volume fog";
     GLint mainTex, depthTex, cameraPos, projectionParams;
+    void Build(bool gles);
+};
+
+// The shadow map's casters: depth only.
+struct DepthProgram : Program {
+    GLint viewProj;
     void Build(bool gles);
 };
 

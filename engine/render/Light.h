@@ -4,8 +4,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
+
+class Transform;
 
 // A sun: light travels along the object's forward.
 class Light : public Component {
@@ -18,6 +21,13 @@ public:
     float intensity = 1;
     bool shadows = true;
     float shadowStrength = 1;  // 0 no darkening .. 1 full
+    // A real shadow, kept cheap: the main light renders only the meshes under `shadowFocus`
+    // (the object and its children, those that cast shadows) into a small depth map fitted
+    // around them, and every lit mesh that receives shadows is darkened where they block the
+    // light, the focus's own parts included (an arm shades the body). No focus, `shadows` off or
+    // a strength of 0: no map at all.
+    Ref<Transform> shadowFocus;
+    int shadowMapSize = 512;  // texels a side
 
     Vec3 direction() const;  // where the light goes (world, unit length)
 

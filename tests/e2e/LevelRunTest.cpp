@@ -85,6 +85,37 @@ TEST(LevelRun, ADamagedLevelFileIsReportedAndTheGameKeepsRunning) {
     fs::remove_all(dir);
 }
 
+// A role table that holds no role (emptied, cut or overwritten) is named, and neither the bot
+// nor the report's level log (a win or fall panel) ends the run on it: both asked for the role
+// and aborted the game.
+TEST(LevelRun, ADamagedRoleTableIsReportedAndNoRunEndsOnIt) {
+    fs::path dir = TempDir("roles");
+    fs::path root = dir / "resources";
+    fs::copy(fs::path(DESTINY_SOURCE_DIR) / "content" / "Resources", root, fs::copy_options::recursive);
+    std::ofstream(root / "ConfigFolder" / "Character Data.json") << "[{\"roleName\": ";
+    for (const char* flags : {"--autoplay --seconds 6", "--autoplay=random --seconds 6", "--panel GameOverPanel@2 --seconds 4",
+                              "--panel GameWinsPanel:heaven@2 --seconds 4"}) {
+        GameRun run = RunGame(std::string(flags) + " --resources '" + root.string() + "'", dir);
+        ASSERT_EQ(run.exitCode, 0) << flags << "\n" << run.output;
+        EXPECT_GE(run.report["errors"].get<int>(), 1) << flags;
+        EXPECT_NE(run.report["log_errors"].dump().find("Character Data"), std::string::npos) << flags;
+    }
+    fs::remove_all(dir);
+}
+
+// The level scene opened by name, with no start-up scene before it, is played through: its
+// panels' buttons (next level, the gift box's video) found no sound manager and failed.
+TEST(LevelRun, TheLevelSceneOpenedByNamePlaysThroughWithoutErrors) {
+    fs::path dir = TempDir("levelscene");
+    GameRun run = RunGame("--scene 'Player Game Scene' --autoplay --seconds 60 --panel GiftBoxPanel:angel@2 "
+                          "--tap 0.5,0.6@2.5 --tap 0.5,0.7@3",
+                          dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+    ASSERT_GE(run.report["levels"].size(), 1u) << "a level was played to its end";
+    EXPECT_EQ(run.report["errors"].get<int>(), 0) << run.report["log_errors"].dump();
+    fs::remove_all(dir);
+}
+
 TEST(LevelRun, ASavedSkinSelectionThatNamesNoSkinStillBuildsTheLevelAndKeepsTheSave) {
     fs::path dir = TempDir("badskin");
     fs::create_directories(dir / "data");

@@ -42,7 +42,8 @@ TEST(StartupRun, SameSeedSameRunAndBadFlagsAreRefused) {
     EXPECT_EQ(a.report["frames"].get<int>(), 90);
     for (const char* bad : {"--seconds", "--frames nope", "--fixed-dt 0", "--bogus", "--level 10", "--level 1.5",
                             "--key", "--key escape", "--key escape@", "--key nokey@1", "--key f13@1", "--key a@x",
-                            "--key ab@1", "--key @1"}) {
+                            "--key ab@1", "--key @1", "--frames inf", "--frames 1e300", "--frames 2.5",
+                            "--seed 4294967296", "--seed 1e20", "--seed 1.5"}) {
         GameRun r = RunGame(bad, dir);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.output.find("usage"), std::string::npos) << bad;
@@ -64,6 +65,60 @@ TEST(StartupRun, WithoutADisplayAWindowedRunSaysSoInOneLine) {
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
+// A font cut short or overwritten made the renderer (and the debug overlay) read past the file's
+// end and crash; now a picture run says in one line why it cannot draw, and the overlay falls back.
+TEST(StartupRun, ADamagedFontEndsInOneClearLineNotACrash) {
+    fs::path dir = TempDir("font");
+    std::ifstream in("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(font.size(), 100000u);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } fonts[] = {{"cut", font.substr(0, 5000)}, {"empty", ""}, {"garbage", std::string(3000, '\x5a')}};
+    for (const auto& f : fonts) {
+        fs::path path = dir / (std::string(f.what) + ".ttc");
+        std::ofstream(path, std::ios::binary) << f.bytes;
+        std::string env = "env DESTINY_FONT='" + path.string() + "'";
+        GameRun shot = e2e::RunWindowed(env, "--headless --seconds 1 --screenshot '" + (dir / "shot.png").string() + "'", dir);
+        EXPECT_EQ(shot.exitCode, 1) << f.what << ": " << shot.output;
+        EXPECT_NE(shot.output.find("destiny: cannot render: the font " + path.string()), std::string::npos) << shot.output;
+        EXPECT_FALSE(fs::exists(dir / "shot.png"));
+        GameRun dev = e2e::RunWindowed(env, "--headless --dev --seconds 1", dir);
+        EXPECT_EQ(dev.exitCode, 0) << f.what << ": " << dev.output;
+        EXPECT_NE(dev.output.find("debug overlay: cannot read the font"), std::string::npos) << dev.output;
+    }
+    fs::remove_all(dir);
+}
+
+// A data folder that is a file (or lies under one) played a whole run that could save nothing,
+// and a content folder that is not there played an empty game; both are refused at once, in one
+// line, and the file is left as it was.
+TEST(StartupRun, AFileWhereAFolderShouldBeIsRefusedInOneLine) {
+    fs::path dir = TempDir("notafolder");
+    const std::string file = (dir / "file").string();
+    std::ofstream(file) << "mine";
+    const struct {
+        std::string flags;
+        const char* says;
+    } cases[] = {
+        {"--data-dir '" + file + "'", "is a file, not a folder"},
+        {"--data-dir '" + file + "/saves'", "is a file, not a folder"},
+        {"--resources '" + file + "'", "is not a folder"},
+        {"--resources '" + (dir / "nowhere").string() + "'", "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        GameRun run = e2e::RunWindowed("", "--headless --frames 2 " + c.flags, dir);
+        EXPECT_EQ(run.exitCode, 2) << c.flags << ": " << run.output;
+        EXPECT_EQ(run.output.rfind("destiny: ", 0), 0u) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    std::ifstream in(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "mine");
     fs::remove_all(dir);
 }
 

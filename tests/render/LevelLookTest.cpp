@@ -31,6 +31,7 @@
 #include "engine/gl/GlWindow.h"
 #include "engine/input/InputBackend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -426,6 +427,45 @@ TEST_F(LevelLookTest, TheRunnerShowsTheMeterReadsAndTheSkyHasColour) {
         EXPECT_GE(running.HeadFraction(), 0.9f) << "nothing hangs over the runner's head ("
                                                 << running.headVisible << " of " << running.headSilhouette << ")";
         EXPECT_GE(MeterTitleContrast(), 4.5f) << "the meter's title on its plate";
+    }
+}
+
+// The runner's light: its real shadow lies on the road (the picture darkens where the key
+// light's focus is taken away from it), and a rim lights its outline.
+TEST_F(LevelLookTest, TheRunnerCastsItsShadowOnTheRoadAndARimLightsItsOutline) {
+    for (int level : {0, 5}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TearDown();
+        Open(540, 960);
+        StartLevel(level);
+        RunTo(2.5);
+        Tap(0.5f, 0.75f);
+        RunTo(4.5);
+        engine::Light* sun = engine::Light::main();
+        ASSERT_TRUE(sun && sun->shadowFocus) << "the level's sun follows the runner with its shadow map";
+        auto changed = [&](const Pixels& a, const Pixels& b, int sign) {
+            int n = 0;
+            for (int y = 0; y < height_; ++y)
+                for (int x = 0; x < width_; ++x) {
+                    const std::uint8_t *p = a.At(x, y), *q = b.At(x, y);
+                    if (sign * ((p[0] + p[1] + p[2]) - (q[0] + q[1] + q[2])) > 30) ++n;
+                }
+            return n;
+        };
+        const Pixels lit = Draw(true, false);
+        engine::Transform* focus = sun->shadowFocus.get();
+        sun->shadowFocus = nullptr;
+        const Pixels unshadowed = Draw(true, false);
+        sun->shadowFocus = focus;
+        EXPECT_GT(changed(lit, unshadowed, -1), width_ * height_ / 400) << "the runner's shadow darkens the road";
+
+        std::vector<engine::Renderer*> bodies;
+        for (engine::Renderer* r : RunnerRenderers())
+            if (dynamic_cast<engine::SkinnedMeshRenderer*>(r)) bodies.push_back(r);
+        ASSERT_FALSE(bodies.empty());
+        for (engine::Renderer* r : bodies) r->propertyBlock.SetFloat("_RimPower", 0);
+        const Pixels unrimmed = Draw(true, false);
+        EXPECT_GT(changed(lit, unrimmed, 1), width_ * height_ / 1000) << "the rim brightens the runner's outline";
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 TEST_F(RenderTest, ABusyFrameDrawnAgainAllocatesNothing) {
     Camera* cam = MakeCamera({0, 2, -10}, {10, 0, 0}, Color::Black());
     cam->clearFlags = Camera::ClearFlags::Skybox;
-    GameObject::Create("Sun")->AddComponent<Light>();
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     RenderSettings::fog = true;
     auto solid = Lit({0.4f, 0.7f, 1, 1});
     auto glass = Lit({1, 1, 1, 0.4f}, BlendMode::Alpha);
@@ -25,6 +25,7 @@ TEST_F(RenderTest, ABusyFrameDrawnAgainAllocatesNothing) {
     auto* sphere = GameObject::Create("Big")->AddComponent<MeshRenderer>();
     sphere->mesh = big;
     sphere->SetSharedMaterial(solid);
+    sun->shadowFocus = &sphere->transform();  // the shadow map's pass too
     auto* text = GameObject::Create("Sign")->AddComponent<TextMesh>();
     text->text = "天堂 <color=red>地狱</color>";
     auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleEffect>();

@@ -553,8 +553,8 @@ def settled_lateral(page, moved, seconds=3):
 
 def check_drag_steers(page):
     """A finger slid sideways moves the runner across the road that way, and back. A slow page
-    may carry the runner off the road's normal stretch (a jump, a bridge) mid-drag: then once more."""
-    for attempt in range(2):
+    may carry the runner off the road's normal stretch (a jump, a bridge) mid-drag: then again."""
+    for attempt in range(4):
         start = page.wait_state(20, "the runner running on the road", lambda s: "steer" in s)["steer"]["lateral"]
         x, y = PHONE["width"] / 2, PHONE["height"] * 0.4
         page.driver.press(x, y)
@@ -567,7 +567,8 @@ def check_drag_steers(page):
         if left is not None and right is not None:
             break
     else:
-        fail("the runner left the road's normal stretch twice while the drag test steered it")
+        fail("the runner left the road's normal stretch in each of four drags; the run: "
+             f"{page.state().get('run', {}).get('state')}")
     page.screenshot("web-running.png")
     # 40 CSS pixels steer up to 1.5 road units; a fifth of it is a clear move.
     if not (left < start - 0.3 and right > left + 0.6):

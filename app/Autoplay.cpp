@@ -383,16 +383,50 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
         if (fingerDown_ && runner->playerMoveState == game::PlayerMoveState::等待) LiftFinger();
         return;
     }
+    float myLateral = 0, aim = 0;
+    if (!Aim(*runner, myLateral, aim)) return;
 
+    // The finger slides sideways as far as the wanted sideways speed needs.
+    const float error = aim - myLateral;
+    const float speed = std::abs(error) < 0.2f ? 0.0f : std::clamp(kSteerGain * error, -kSteerMax, kSteerMax);
+    const float dx = speed / kUnitsPerPixel * static_cast<float>(frameSeconds * 60);
+    if (!fingerDown_) {
+        fingerX_ = homeX;
+        fingerY_ = homeY;
+        engine::InputInjector::Press(fingerX_, fingerY_);
+        fingerDown_ = true;
+        return;
+    }
+    if (fingerX_ + dx < 0.1f * w || fingerX_ + dx > 0.9f * w) {  // the edge of the screen: take the finger back
+        LiftFinger();
+        return;
+    }
+    if (dx != 0) {
+        fingerX_ += dx;
+        engine::InputInjector::MoveTo(fingerX_, fingerY_);
+    }
+}
+
+std::optional<AutoPlayer::Steering> AutoPlayer::Advise() {
+    if (!engine::Engine::Exists()) return std::nullopt;
+    game::PlayerController* runner = FindRunner();
+    if (!runner || !runner->isPlayGame || runner->playerMoveState != game::PlayerMoveState::正常路面移动)
+        return std::nullopt;
+    Steering s;
+    if (!Aim(*runner, s.lateral, s.aim)) return std::nullopt;
+    return s;
+}
+
+bool AutoPlayer::Aim(game::PlayerController& runner, float& myLateralOut, float& aimOut) {
     // The road's axes: its heading is the camera target's, its centre line the road origin.
-    const engine::Transform& heading = runner->CM_Vcam1_Follow ? *runner->CM_Vcam1_Follow : runner->transform();
+    const engine::Transform& heading = runner.CM_Vcam1_Follow ? *runner.CM_Vcam1_Follow : runner.transform();
     engine::Vec3 fwd = heading.forward();
     fwd.y = 0;
-    if (glm::length(fwd) < 1e-4f) return;
+    if (glm::length(fwd) < 1e-4f) return false;
     fwd = glm::normalize(fwd);
     const engine::Vec3 right{fwd.z, 0, -fwd.x};
-    const engine::Vec3 me = runner->transform().position();
-    const engine::Vec3 origin = runner->roadOrigin ? runner->roadOrigin->position() : me;
+    const engine::Vec3 me = runner.transform().position();
+    const engine::Vec3 origin = runner.roadOrigin ? runner.roadOrigin->position() : me;
     auto lateralOf = [&](const engine::Vec3& p) { return glm::dot(p - origin, right); };
     const float myLateral = lateralOf(me);
     const bool haveRoad = ReadRoad();
@@ -410,7 +444,7 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
             progress -= myProgress;
         }
         // A question figure is minded until the runner is past it, not just level with it.
-        if (progress < (gamble ? -kGambleWidth : 0.5f) || std::abs(offset) > runner->limitFloat + 1.5f) return;
+        if (progress < (gamble ? -kGambleWidth : 0.5f) || std::abs(offset) > runner.limitFloat + 1.5f) return;
         sights_.push_back({choice, progress, offset, p, value, door, gamble, -1});
     };
     const float poolPoints = 10 / std::max(1.0f, game::PlayerSpeed::_this.speed / 1.2f);  // a point per 0.1 s
@@ -440,7 +474,7 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
             continue;
         }
         const std::string& tag = o.tag();
-        const bool pool = (runner->poolLM & (1u << o.layer())) != 0;
+        const bool pool = (runner.poolLM & (1u << o.layer())) != 0;
         int value = 0;
         if (pool) {
             // A pool pays a point every tenth of a second the runner spends over it.
@@ -466,12 +500,12 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
     // Every choice is planned over the rest of the road: a cloud bridge carries only a runner
     // of 50 or more, so a Hell-bound player keeps its score up (but no higher than the road
     // after the last bridge can bring down) until the last bridge is crossed.
-    const int fraction = runner->playerModel ? runner->playerModel->GetFraction() : 50;
+    const int fraction = runner.playerModel ? runner.playerModel->GetFraction() : 50;
     PlanRoad(fraction, WantsHeaven(fraction));
     // Each lane across the road is worth what lies near ahead in it: the planned thing of each
     // choice pulls, the rest push, the next choice the most. A question figure is a gamble
     // either way and is kept clear of.
-    const float limit = std::min(runner->limitFloat - 0.3f, kRoadHalf);
+    const float limit = std::min(runner.limitFloat - 0.3f, kRoadHalf);
     float aim = 0;
     float bestWorth = -1e9f;
     for (float lane = -limit; lane <= limit + 1e-3f; lane += 0.5f) {
@@ -507,30 +541,13 @@ void AutoPlayer::HandleRun(double time, double frameSeconds) {
     }
     // On the fork's branch the road's edges no longer hold the runner: keep to its middle,
     // and keep still while the runner turns onto it.
-    if (!runner->isTriggerEnd) {
-        if (!runner->isEndEA) return;
+    if (!runner.isTriggerEnd) {
+        if (!runner.isEndEA) return false;
         aim = 0;
     }
-
-    // The finger slides sideways as far as the wanted sideways speed needs.
-    const float error = aim - myLateral;
-    const float speed = std::abs(error) < 0.2f ? 0.0f : std::clamp(kSteerGain * error, -kSteerMax, kSteerMax);
-    const float dx = speed / kUnitsPerPixel * static_cast<float>(frameSeconds * 60);
-    if (!fingerDown_) {
-        fingerX_ = homeX;
-        fingerY_ = homeY;
-        engine::InputInjector::Press(fingerX_, fingerY_);
-        fingerDown_ = true;
-        return;
-    }
-    if (fingerX_ + dx < 0.1f * w || fingerX_ + dx > 0.9f * w) {  // the edge of the screen: take the finger back
-        LiftFinger();
-        return;
-    }
-    if (dx != 0) {
-        fingerX_ += dx;
-        engine::InputInjector::MoveTo(fingerX_, fingerY_);
-    }
+    myLateralOut = myLateral;
+    aimOut = aim;
+    return true;
 }
 
 }  // namespace app

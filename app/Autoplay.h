@@ -24,6 +24,7 @@ class Engine;
 
 namespace game {
 class BuildScenePanel;
+class PlayerController;
 }  // namespace game
 
 namespace app {
@@ -37,6 +38,14 @@ public:
     // Before each frame: reads the scene and queues this frame's input.
     void BeforeFrame(double time, double frameSeconds);
 
+    // Where the runner stands across the road and where the bot would steer it now, while it
+    // runs on the road's normal stretch; nothing otherwise. Reads the scene, queues no input
+    // (the web page's browser test steers with it through real touches).
+    struct Steering {
+        float lateral = 0, aim = 0;
+    };
+    std::optional<Steering> Advise();
+
 private:
     // True when the destiny the bot wants now is Heaven.
     bool WantsHeaven(int fractionNow);
@@ -44,6 +53,8 @@ private:
     bool HandlePanels(double time);
     static engine::Button* HighlightedControl(game::BuildScenePanel& panel);
     void HandleRun(double time, double frameSeconds);
+    // The runner's place across the road and the lane to steer for; false where it keeps still.
+    bool Aim(game::PlayerController& runner, float& lateral, float& aim);
     void Tap(engine::Button& button, double time);
     void TapAt(float x, float y, double time);
     void LiftFinger();

@@ -108,7 +108,7 @@ void RunReport::CapturePlayerOnce() {
     player_ = engine::DumpJson(p);
 }
 
-bool RunReport::Write(const std::string& path, engine::Engine& engine, double wallSeconds) const {
+std::string RunReport::Json(engine::Engine& engine, double wallSeconds) const {
     nlohmann::json r;
     r["frames"] = engine.clock().frameCount;
     r["game_seconds"] = engine.clock().time;
@@ -128,7 +128,11 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     r["rendered_frames"] = drawCalls_.size();
     r["draw_calls"] = {{"median", Percentile(drawCalls_, 0.5)}, {"max", maximum(drawCalls_)}};
     r["triangles"] = {{"median", Percentile(triangles_, 0.5)}, {"max", maximum(triangles_)}};
+    return engine::DumpJson(r, 2);
+}
 
+bool RunReport::Write(const std::string& path, engine::Engine& engine, double wallSeconds) const {
+    const std::string text = Json(engine, wallSeconds);
     namespace fs = std::filesystem;
     fs::path target(path);
     std::error_code ec;
@@ -137,7 +141,7 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << engine::DumpJson(r, 2) << '\n';
+        out << text << '\n';
         if (!out.flush()) {
             engine::Log::Error("could not write the report " + path);
             return false;

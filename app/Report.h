@@ -25,6 +25,8 @@ public:
     void CapturePlayerOnce();
     // After each frame: notes the end of every level played (the report's "levels").
     void TrackLevels(engine::Engine& engine) { levels_.Track(engine, books_); }
+    // The summary as it stands now, as JSON text.
+    std::string Json(engine::Engine& engine, double wallSeconds) const;
     // Writes atomically; returns false (and logs) when it cannot.
     bool Write(const std::string& path, engine::Engine& engine, double wallSeconds) const;
 

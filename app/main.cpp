@@ -15,6 +15,7 @@
 #include "app/Platform.h"
 #include "app/Recording.h"
 #include "app/Autoplay.h"
+#include "app/PageState.h"
 #include "app/Report.h"
 #include "app/Screenshots.h"
 #include "app/Taps.h"
@@ -247,6 +248,7 @@ int main(int argc, char** argv) {
             engine.Shutdown();
             return result;
         };
+        app::SharePageState(report, engine);  // the web page's view for its browser test
         status = app::RunFrameLoop(frame, finish, !o.headless);
     }
     return status;

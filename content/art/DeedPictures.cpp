@@ -462,8 +462,9 @@ void PaintLazy(Canvas& p) {
     p.Fill([](Vec2 q) { return Ellipse(q, {-0.4f, -0.13f}, {0.025f, 0.02f}); }, Rgb(0xB85A5A));
     // Zzz, growing as they rise.
     const std::array<std::pair<Vec2, float>, 3> zs{{{{-0.12f, 0.26f}, 0.08f}, {{0.14f, 0.42f}, 0.11f}, {{0.44f, 0.58f}, 0.14f}}};
-    for (const auto& [c, s] : zs) {
-        auto z = [c, s](Vec2 q) {
+    for (const auto& [centre, size] : zs) {
+        // Captured by name: the web build's compiler cannot capture a structured binding.
+        auto z = [c = centre, s = size](Vec2 q) {
             return std::min({Segment(q, c + Vec2(-s, s), c + Vec2(s, s), 0.03f), Segment(q, c + Vec2(s, s), c + Vec2(-s, -s), 0.03f),
                              Segment(q, c + Vec2(-s, -s), c + Vec2(s, -s), 0.03f)});
         };

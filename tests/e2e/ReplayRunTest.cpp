@@ -280,7 +280,9 @@ TEST(ReplayRun, AWindowStalledForSecondsStillRecordsAReplayableRun) {
                 file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Stopped once it is playing (its frames are being recorded), not while it starts up.
+    for (int i = 0; i < 200 && Lines(ReadText(recording)).size() < 20; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(child, SIGSTOP);
     std::this_thread::sleep_for(std::chrono::milliseconds(1600));
     ::kill(child, SIGCONT);

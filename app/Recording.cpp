@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Screen.h"
 
@@ -200,6 +201,7 @@ InputRecorder::~InputRecorder() {
 }
 
 bool InputRecorder::Open(const std::string& path, const RecordingHeader& header, std::string& error) {
+    engine::MakeParentFolders(path);
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
         error = "cannot write the recording " + path + ": " + std::strerror(errno);

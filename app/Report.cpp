@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/JsonText.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
@@ -135,8 +136,8 @@ bool RunReport::Write(const std::string& path, engine::Engine& engine, double wa
     const std::string text = Json(engine, wallSeconds);
     namespace fs = std::filesystem;
     fs::path target(path);
+    engine::MakeParentFolders(path);
     std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     fs::path temp = target;
     temp += ".tmp";
     {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 
@@ -23,6 +24,7 @@ void ScreenshotPlan::AfterFrame(double seconds, bool lastFrame, const engine::gl
         bool due = s.atEnd ? lastFrame : seconds + 1e-9 >= s.seconds;
         if (!due) continue;
         s.taken = true;
+        engine::MakeParentFolders(s.path);  // like the report and the recording
         if (renderer.SaveScreenshot(s.path, s.error))
             engine::Log::Info("screenshot " + s.path);
     }

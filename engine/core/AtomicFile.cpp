@@ -113,4 +113,10 @@ std::optional<std::string> KeepAside(const std::string& file, const std::string*
     return std::nullopt;
 }
 
+void MakeParentFolders(const std::string& path) {
+    const fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+}
+
 }  // namespace engine

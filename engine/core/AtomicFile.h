@@ -15,6 +15,9 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
 // Creates `path` (failing if it exists) holding `bytes`, flushed to the disk. Returns 0 or the
 // errno of the step that failed; a half-written file is removed.
 int WriteNewFile(const std::string& path, const std::string& bytes);
+// Makes the folders `path` goes into when they are not there yet. Best effort: the write that
+// follows says what went wrong, naming the file.
+void MakeParentFolders(const std::string& path);
 // Makes a rename inside `dir` survive a power cut; not every file system allows it, so best effort.
 void SyncFolder(const std::string& dir);
 

@@ -94,6 +94,18 @@ TEST(StartupRun, ADamagedFontEndsInOneClearLineNotACrash) {
     fs::remove_all(dir);
 }
 
+// Every file a run writes may be asked for in folders that are not there yet.
+TEST(StartupRun, OutputsGoIntoFoldersNotMadeYet) {
+    fs::path dir = TempDir("new-folders");
+    const fs::path report = dir / "a" / "report.json", shot = dir / "b" / "c" / "shot.png", recording = dir / "d" / "run.jsonl";
+    GameRun run = e2e::RunWindowed("", "--headless --seconds 1 --report '" + report.string() + "' --screenshot '" +
+                                           shot.string() + "@0.5' --record '" + recording.string() + "'",
+                                   dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const fs::path& file : {report, shot, recording}) EXPECT_TRUE(fs::exists(file)) << file;
+    fs::remove_all(dir);
+}
+
 // A data folder that is a file (or lies under one) played a whole run that could save nothing,
 // and a content folder that is not there played an empty game; both are refused at once, in one
 // line, and the file is left as it was.

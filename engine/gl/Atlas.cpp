@@ -27,13 +27,15 @@ GLuint CreateTexture(int width, int height, const std::uint8_t* rgba, bool linea
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    SetTextureSampling(linear ? GL_LINEAR : GL_NEAREST, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+void SetTextureSampling(GLint filter, GLint wrap) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    return tex;
 }
 
 void Premultiply(std::uint8_t* p, size_t pixels) {

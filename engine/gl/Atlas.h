@@ -128,6 +128,8 @@ private:
 
 // Creates a texture from RGBA rows (bottom row first, as GL takes them).
 GLuint CreateTexture(int width, int height, const std::uint8_t* rgba, bool linear, bool repeat);
+// Sets the filtering and the wrapping of the bound 2D texture, both axes alike.
+void SetTextureSampling(GLint filter, GLint wrap);
 // RGBA8 straight alpha to premultiplied, in place.
 void Premultiply(std::uint8_t* rgba, size_t pixels);
 

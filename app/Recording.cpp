@@ -362,8 +362,7 @@ void SeedDataFolder(const RecordingHeader& header, const std::string& dir, std::
             continue;
         }
         fs::path path = fs::path(dir) / name;
-        std::error_code ec;
-        fs::create_directories(path.parent_path(), ec);
+        engine::MakeParentFolders(path.string());
         std::ofstream out(path, std::ios::binary);
         out << text;
         if (!out) note = "cannot write " + path.string() + ": the replay starts without it";
